@@ -1,0 +1,35 @@
+// What a key or a click means, once the key map has translated it.
+#pragma once
+
+#include <cstdint>
+
+namespace ovani {
+
+enum class EngineAction : uint32_t {
+    None = 0,
+    Left = 1,
+    Right = 2,
+    Up = 3,
+    Down = 4,
+    PageUp = 5,
+    PageDown = 6,
+    Tab = 7,
+    ShiftTab = 8,
+    Enter = 9,
+    Plus = 10,
+    Minus = 11,
+    Backspace = 12,
+    Escape = 13,
+    Letter = 14,
+    Digit = 15,
+    LetterK = 16,
+    LetterM = 17,
+    Home = 18,
+    End = 19,
+    PointerClick = 20,
+    PointerDown = 21,
+    PointerUp = 22,
+    Space = 24,
+};
+
+}  // namespace ovani
