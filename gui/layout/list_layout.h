@@ -1,0 +1,26 @@
+// Stacks the children of a view in one column or one row.
+#pragma once
+
+#include "gui/layout/layout.h"
+
+namespace ovani {
+
+class CListLayout final : public CLayout {
+public:
+    enum class Direction { Horizontal, Vertical };
+
+    explicit CListLayout(Direction direction) : direction_(direction) {}
+
+    // They take effect at the view's next Relayout.
+    void SetStartOffset(int offset) { startOffset_ = offset; }
+    void SetGap(int gap) { gap_ = gap; }
+
+    void Layout(CView& view) override;
+
+private:
+    Direction direction_;
+    int startOffset_ = 0;
+    int gap_ = 0;
+};
+
+}  // namespace ovani
