@@ -8,6 +8,14 @@ namespace ovani {
 PostState CurrentPostState();
 void SetPostState(PostState state);
 
+/// What the password that was entered allows.
+enum class AccessLevel : uint8_t { None = 0, User = 1, Administrator = 2 };
+
+inline AccessLevel& CurrentAccessLevel() {
+    static AccessLevel level = AccessLevel::None;
+    return level;
+}
+
 /// Holds a state for the length of a scope.
 class ScopedPostState {
 public:
