@@ -41,6 +41,7 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool IsLetter(char16_t c) { return ToUpper(c) != ToLower(c); }
 
 constexpr std::optional<uint8_t> HexDigitValue(char16_t c) {
     if (IsDigit(c)) return static_cast<uint8_t>(c - u'0');
