@@ -207,7 +207,7 @@ enum class Attribute : uint16_t {
 class AttributeNode {
 public:
     template <typename T>
-        requires std::integral<T> || std::is_enum_v<T>
+    requires std::integral<T> || std::is_enum_v<T>
     constexpr AttributeNode(Attribute code, T number) : AttributeNode(code, Value(static_cast<uint32_t>(number)), {}) {}
     constexpr AttributeNode(Attribute code, const ImageSource& image) : AttributeNode(code, Value(image), {}) {}
     constexpr AttributeNode(Attribute code, const Guid& guid) : AttributeNode(code, Value(guid), {}) {}

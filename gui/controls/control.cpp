@@ -53,7 +53,9 @@ CControl::~CControl() {
 
 void CControl::SetPartNotify(std::function<void(ControlNotification&)> notify) {
     isPart_ = true;
-    notify_ = [notify = std::move(notify)](ItemDescriptor*, ControlNotification& notification) { notify(notification); };
+    notify_ = [notify = std::move(notify)](ItemDescriptor*, ControlNotification& notification) {
+        notify(notification);
+    };
 }
 
 void CControl::ApplyAttributes(Attributes attributes) {

@@ -7,10 +7,14 @@ namespace {
 using LookAttributes = ByLook<Attribute>;
 using enum Attribute;
 
-constexpr LookAttributes kTextColors{TextColor, FocusedTextColor, DisabledTextColor, HoverTextColor, HoverFocusedTextColor};
-constexpr LookAttributes kBackgroundColors{BackgroundColor, FocusedBackgroundColor, DisabledBackgroundColor, HoverBackgroundColor, HoverFocusedBackgroundColor};
-constexpr LookAttributes kBorderColors{BorderColor, FocusedBorderColor, DisabledBorderColor, HoverBorderColor, HoverFocusedBorderColor};
-constexpr LookAttributes kFillColors{FillColor, FocusedFillColor, DisabledFillColor, HoverFillColor, HoverFocusedFillColor};
+constexpr LookAttributes kTextColors{TextColor, FocusedTextColor, DisabledTextColor, HoverTextColor,
+                                     HoverFocusedTextColor};
+constexpr LookAttributes kBackgroundColors{BackgroundColor, FocusedBackgroundColor, DisabledBackgroundColor,
+                                           HoverBackgroundColor, HoverFocusedBackgroundColor};
+constexpr LookAttributes kBorderColors{BorderColor, FocusedBorderColor, DisabledBorderColor, HoverBorderColor,
+                                       HoverFocusedBorderColor};
+constexpr LookAttributes kFillColors{FillColor, FocusedFillColor, DisabledFillColor, HoverFillColor,
+                                     HoverFocusedFillColor};
 constexpr LookAttributes kImages{Image, FocusedImage, DisabledImage, HoverImage, HoverFocusedImage};
 constexpr LookAttributes kIcons{Icon, FocusedIcon, DisabledIcon, HoverIcon, HoverFocusedIcon};
 

@@ -35,7 +35,9 @@ enum class GuiValueType : uint8_t {
     Readout = 117,  // a live text that its control shows unconverted
 };
 
-constexpr bool IsSignedType(GuiValueType type) { return type >= GuiValueType::Signed8 && type <= GuiValueType::Signed64; }
+constexpr bool IsSignedType(GuiValueType type) {
+    return type >= GuiValueType::Signed8 && type <= GuiValueType::Signed64;
+}
 constexpr bool IsNumberType(GuiValueType type) {
     return IsSignedType(type) || (type >= GuiValueType::Unsigned8 && type <= GuiValueType::Unsigned64);
 }

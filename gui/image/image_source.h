@@ -17,7 +17,9 @@ struct ImageSource {
     static constexpr ImageSource FromPackage(uint16_t id, const Guid& package = kDefaultImagePackage) {
         return id == 0 ? ImageSource{} : ImageSource{.kind = Kind::Package, .id = id, .guid = package};
     }
-    static constexpr ImageSource FromFirmwareFile(const Guid& file) { return {.kind = Kind::FirmwareFile, .guid = file}; }
+    static constexpr ImageSource FromFirmwareFile(const Guid& file) {
+        return {.kind = Kind::FirmwareFile, .guid = file};
+    }
     // The path is not copied: pass a literal.
     static constexpr ImageSource FromPath(std::u16string_view path) { return {.kind = Kind::Path, .path = path}; }
 

@@ -130,6 +130,7 @@ public:
     void SetAutoWidth(bool on) { autoWidth_ = on; }
     void SetAutoHeight(bool on) { autoHeight_ = on; }
     void SetAutoWidthExtra(int extra) { autoWidthExtra_ = extra; }
+    void SetAutoHeightExtra(int extra) { autoHeightExtra_ = extra; }
     void AutoSize();
 
     CView* GetClipAncestor() const;
@@ -275,6 +276,7 @@ public:
     // A view without an owner passes pointer events to its parent.
     void Press(const PointerEvent& event);
     void Release(const PointerEvent& event);
+    using RefCounted::Release;
     void ReleasedElsewhere(const PointerEvent& event);
     void Click(const PointerEvent& event);
     void PointerAux(const PointerEvent& event);
@@ -340,6 +342,7 @@ private:
     int marginX_ = 0;
     int marginY_ = 0;
     int autoWidthExtra_ = 0;
+    int autoHeightExtra_ = 0;
     bool autoSize_ = false;
     bool autoWidth_ = false;
     bool autoHeight_ = false;
