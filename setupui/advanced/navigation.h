@@ -1,0 +1,36 @@
+// Moving between the engine's pages inside the Advanced-mode frame. A tab remembers the deepest page visited under it,
+// and a page the row that last had the focus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/forms/records.h"
+#include "platform/uefi/status.h"
+
+namespace ovani {
+
+class ItemNode;
+
+/// The node of the page on display in the frame, or null.
+ItemNode* AdvancedPage();
+
+/// Puts an engine page on display. Nothing happens for one that cannot be shown.
+void ShowAdvancedPage(PageIndex index);
+
+/// Selects a tab, without a slide.
+void SelectTabForForm(uint16_t formId);
+
+/// Shows the frame with the question's page on display under its own tab, and the question focused.
+void JumpToQuestion(const ControlRecord& question);
+
+/// Goes up to the parent page. False on a top page.
+bool ShowParentPage();
+
+/// The engine's back request: Unsupported after going up one page, Success after asking whether to leave.
+Status LeaveCurrentForm();
+
+/// The titles from the tab down to the page, separated by '\'.
+std::u16string GetPagePath(PageIndex index);
+
+}  // namespace ovani

@@ -1,0 +1,109 @@
+// How dialogs, side pages and board features plug into the graphical setup. The session and the Advanced-mode frame
+// know none of them: each has a Bind function that fills in its part of SetupFeatures, and the driver calls those once
+// at start-up (driver/setup_features.cpp).
+//
+//     void BindSearch(SetupFeatures& features) {
+//         features.openSearch = OpenSearch;
+//         features.hotKeys.push_back({efi::kScanF9, OpenSearch});
+//         features.closing.push_back(ForgetResults);
+//     }
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "include/message_descriptor.h"
+#include "include/protocols/post_services.h"
+#include "setupui/session/confirm_action.h"
+
+namespace ovani {
+
+class ItemNode;
+struct ControlRecord;
+
+/// A call into a feature. Where a build leaves the feature out, it does nothing and gives an empty result.
+template <typename Signature>
+class FeatureCall;
+
+template <typename Result, typename... Args>
+class FeatureCall<Result(Args...)> {
+public:
+    FeatureCall& operator=(Result (*function)(Args...)) {
+        function_ = function;
+        return *this;
+    }
+    explicit operator bool() const { return function_ != nullptr; }
+    Result operator()(Args... args) const { return function_ ? function_(args...) : Result(); }
+
+private:
+    Result (*function_)(Args...) = nullptr;
+};
+
+/// The handler itself checks whether the page in front is one on which it acts.
+struct HotKey {
+    uint16_t scanCode;
+    void (*handler)();
+    char16_t character = 0;
+    uint32_t shiftState = 0;
+};
+
+/// `id` is the special-control id of the entry on the exit or tools page.
+struct ExitAction {
+    uint8_t id;
+    void (*handler)();
+};
+
+struct SetupFeatures {
+    // The phases of a session, in this order; within one, in the order of binding. Item trees need no clean-up.
+    using Phase = std::vector<void (*)()>;
+    Phase screensBuilt;  // the screen and fonts exist, the engine's data does not; the boot menu may follow
+    Phase dataLoaded;    // form sets parsed, cache filled, entry snapshot taken; not before the flash utility
+    Phase frameBuilt;    // the Advanced-mode frame exists, and is about to be shown
+    Phase closing;       // the main loop has ended, or the data could not be loaded; widgets and data still exist
+
+    std::vector<HotKey> hotKeys;
+    std::vector<ExitAction> exitActions;
+
+    // Dialogs. The first three stand in for the text-mode POST services while the session runs.
+    decltype(PostServicesProtocol::PostMessageBox) messageBox = nullptr;
+    decltype(PostServicesProtocol::PostMenu) popupSelect = nullptr;
+    decltype(PostServicesProtocol::PostProgressBox) progressBox = nullptr;
+    FeatureCall<bool()> isDialogActive;  // a modal dialog is running, so hot keys are off
+    FeatureCall<void(const MessageDescriptor& question, ConfirmAction action)> confirm;  // shows it and returns
+    FeatureCall<void(ControlRecord& question)> openPasswordDialog;
+    FeatureCall<void()> openDateTimeDialog;
+    FeatureCall<void()> showHelp;
+    FeatureCall<void()> showLastModified;
+    FeatureCall<void(ItemNode& button)> showLanguagePopup;  // at PopupPlaceBelow(button)
+    FeatureCall<void(ItemNode& button)> showLedPopup;
+
+    // Easy mode and the board's read-outs.
+    FeatureCall<void()> showEasyMode;
+    FeatureCall<void()> leaveEasyMode;  // ends with ShowAdvancedFrame
+    FeatureCall<bool()> isEasyModeShown;
+    FeatureCall<void()> openFanPage;
+    FeatureCall<void(ItemNode& list)> buildMonitorPanel;    // appends its rows to this flow container
+    FeatureCall<void(ItemNode& list)> refreshMonitorPanel;  // every second while the frame is in front
+    /// The highest read-out index of a memory timing, 255 for a voltage, none for any other question.
+    FeatureCall<std::optional<uint8_t>(StringId prompt)> dramReadoutCount;
+    FeatureCall<std::u16string(StringId prompt, uint8_t selector)> dramReadoutText;
+
+    // Favourites and search.
+    FeatureCall<void()> openFavourites;
+    FeatureCall<std::vector<ControlRecord*>()> favouriteQuestions;  // the rows of the My Favorites tab
+    FeatureCall<void()> openSearch;
+
+    // The on-screen keyboard.
+    FeatureCall<bool()> isKeyboardOpen;
+    FeatureCall<void()> toggleKeyboard;
+    FeatureCall<void()> raiseKeyboard;
+    FeatureCall<bool(int x, int y)> routeKeyboardPointer;  // true: the point is the keyboard's
+
+    FeatureCall<void()> openFlashUtility;
+};
+
+SetupFeatures& Features();
+
+}  // namespace ovani
