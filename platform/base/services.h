@@ -8,6 +8,9 @@ namespace ovani {
 /// Comes before every other call into the base library.
 void InitializeServices(efi::Handle image, efi::SystemTable* table);
 
+/// False in a host program that uses a parser without any firmware under it.
+bool HasServices();
+
 efi::Handle ImageHandle();
 efi::SystemTable& System();
 efi::BootServices& Boot();

@@ -1,0 +1,49 @@
+# A thin front over the CMake presets. Every command first installs what it lacks.
+PYTHON := /usr/bin/python3
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+OWN_SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+
+.PHONY: run test firmware fuzz host host-test machine-test format format-check deps clean
+.NOTPARALLEL:
+
+run: firmware
+	tools/machine
+
+test: format-check host-test machine-test
+
+# The host build makes the assets and the tools that the ROM is put together from.
+firmware: build/host/build.ninja build/firmware/build.ninja
+	ninja -C build/host -j$(JOBS) assets
+	ninja -C build/firmware -j$(JOBS)
+
+host: build/host/build.ninja
+	ninja -C build/host -j$(JOBS)
+
+host-test: host
+	ctest --test-dir build/host -j$(JOBS) --output-on-failure --no-tests=error
+
+machine-test: firmware
+	$(PYTHON) -m pytest -q -n $(JOBS) tests/machine
+
+fuzz: deps
+	@tools/install-packages clang libclang-rt-14-dev
+	$(MAKE) build/fuzz/build.ninja
+	ninja -C build/fuzz -j$(JOBS) fuzzers
+	tools/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZERS)
+
+format: deps
+	@clang-format -i $(OWN_SOURCES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(OWN_SOURCES)
+
+deps:
+	@tools/install-packages
+	@tools/fetch-sources build/sources freetype libpng1.6 mbedtls xz-utils zlib
+
+build/%/build.ninja: | deps
+	cmake --preset $* --log-level=WARNING
+
+clean:
+	rm -rf build/assets build/firmware build/fuzz build/host

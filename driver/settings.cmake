@@ -1,0 +1,32 @@
+# The build settings: what a board maker changes without touching the code. Override one with -DNAME=VALUE.
+# Each becomes the constant `settings::kNAME` of the generated header build_settings.h.
+
+# ovani_setting(NAME TYPE DEFAULT DESCRIPTION). TYPE is a C++ number type, bool, or text for a UCS-2 string.
+function(ovani_setting name type default description)
+    set(value "${default}")
+    if(DEFINED ${name})
+        set(value "${${name}}")
+    endif()
+    set(${name} "${value}" PARENT_SCOPE)
+    if(type STREQUAL text)
+        set(definition "char16_t k${name}[] = u\"${value}\"")
+    else()
+        set(definition "${type} k${name} = ${value}")
+    endif()
+    set_property(GLOBAL APPEND_STRING PROPERTY ovani_settings "/// ${description}\ninline constexpr ${definition};\n")
+endfunction()
+
+ovani_setting(FilterHiddenOptions bool true "Leave boot options with the hidden attribute out of lists.")
+
+get_property(definitions GLOBAL PROPERTY ovani_settings)
+file(CONFIGURE OUTPUT ${OVANI_GENERATED_DIR}/build_settings.h @ONLY CONTENT [[
+// Generated from driver/settings.cmake.
+#pragma once
+
+#include <cstdint>
+
+namespace ovani::settings {
+
+@definitions@
+}  // namespace ovani::settings
+]])
