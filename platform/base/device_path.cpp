@@ -4,6 +4,7 @@
 
 #include "platform/base/pool.h"
 #include "platform/base/protocols.h"
+#include "platform/base/services.h"
 #include "platform/base/strings.h"
 
 namespace ovani {
@@ -98,5 +99,13 @@ std::u16string DevicePath::ToText(bool displayOnly, bool allowShortcuts) const {
 }
 
 ByteSpan DevicePath::WithoutEnd() const { return View().first(bytes_.size() - kHeaderSize); }
+
+std::optional<LocatedDevice> LocateDevice(const Guid& protocol, const DevicePath& path) {
+    const efi::DevicePath* rest = path.Get();
+    efi::Handle handle = nullptr;
+    if (Failed(Boot().LocateDevicePath(&protocol, &rest, &handle))) return std::nullopt;
+    const std::optional<DevicePath> remainder = DevicePath::Copy(rest);
+    return LocatedDevice{handle, remainder && remainder->IsEmpty()};
+}
 
 }  // namespace ovani

@@ -15,6 +15,14 @@ struct DevicePathNode {
     ByteSpan data;  // what follows the header
 
     bool Is(efi::DevicePathKind kind) const { return type == kind.type && subType == kind.subType; }
+
+    /// The node's fields, from platform/uefi/device_path_nodes.h. Those that it is too short for read as zero.
+    template <PlainData Fields>
+    Fields As() const {
+        Fields fields{};
+        CopyBytes(MutableBytesOf(fields), data);
+        return fields;
+    }
 };
 
 /// A well-formed path in a buffer of its own. It always has its end node.
@@ -54,5 +62,13 @@ private:
 
     Bytes bytes_;
 };
+
+struct LocatedDevice {
+    efi::Handle handle;
+    bool exact;  // the handle's own path is the whole path, not just its beginning
+};
+
+/// The handle with `protocol` whose path is the longest beginning of `path`.
+std::optional<LocatedDevice> LocateDevice(const Guid& protocol, const DevicePath& path);
 
 }  // namespace ovani

@@ -107,4 +107,13 @@ RaisedTpl::RaisedTpl(efi::Tpl tpl) : previous_(Boot().RaiseTpl(std::max(tpl, Cur
 
 RaisedTpl::~RaisedTpl() { Boot().RestoreTpl(previous_); }
 
+ApplicationTpl::ApplicationTpl() : previous_(Boot().RaiseTpl(efi::Tpl::HighLevel)) {
+    Boot().RestoreTpl(efi::Tpl::Application);
+}
+
+ApplicationTpl::~ApplicationTpl() {
+    Boot().RaiseTpl(efi::Tpl::HighLevel);
+    Boot().RestoreTpl(previous_);
+}
+
 }  // namespace ovani

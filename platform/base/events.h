@@ -67,4 +67,16 @@ private:
     efi::Tpl previous_;
 };
 
+/// Runs a scope at the application priority, whatever the caller's is.
+class ApplicationTpl {
+public:
+    ApplicationTpl();
+    ApplicationTpl(const ApplicationTpl&) = delete;
+    ApplicationTpl& operator=(const ApplicationTpl&) = delete;
+    ~ApplicationTpl();
+
+private:
+    efi::Tpl previous_;
+};
+
 }  // namespace ovani

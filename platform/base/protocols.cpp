@@ -44,6 +44,22 @@ Status UninstallProtocol(efi::Handle handle, const Guid& guid, void* interface) 
     return Boot().UninstallProtocolInterface(handle, &guid, interface);
 }
 
+std::vector<Guid> ProtocolsOn(efi::Handle handle) {
+    PoolPtr<Guid*> guids;
+    size_t count = 0;
+    if (Failed(Boot().ProtocolsPerHandle(handle, guids.Out(), &count))) return {};
+    std::vector<Guid> protocols;
+    for (size_t i = 0; i < count; ++i) protocols.push_back(*guids.Get()[i]);
+    return protocols;
+}
+
+std::vector<efi::OpenProtocolInformationEntry> ProtocolUsers(efi::Handle handle, const Guid& guid) {
+    PoolPtr<efi::OpenProtocolInformationEntry> entries;
+    size_t count = 0;
+    if (Failed(Boot().OpenProtocolInformation(handle, &guid, entries.Out(), &count))) return {};
+    return {entries.Get(), entries.Get() + count};
+}
+
 void ConnectAllControllers() {
     for (efi::Handle handle : AllHandles()) Boot().ConnectController(handle, nullptr, nullptr, true);
 }

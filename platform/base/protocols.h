@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/uefi/types.h"
+#include "platform/uefi/boot_services.h"
 
 namespace ovani {
 
@@ -50,6 +50,10 @@ template <typename Protocol>
 Status UninstallProtocol(efi::Handle handle, Protocol& interface) {
     return UninstallProtocol(handle, Protocol::kGuid, &interface);
 }
+
+std::vector<Guid> ProtocolsOn(efi::Handle handle);
+/// Who has the protocol on `handle` open.
+std::vector<efi::OpenProtocolInformationEntry> ProtocolUsers(efi::Handle handle, const Guid& guid);
 
 /// Connects every driver to every controller that it can manage.
 void ConnectAllControllers();

@@ -42,6 +42,12 @@ Status DeleteVariable(std::u16string_view name, const Guid& vendor) {
 
 std::vector<VariableName> ListVariables() {
     std::vector<VariableName> variables;
+    static_cast<void>(ListVariables(variables));
+    return variables;
+}
+
+Status ListVariables(std::vector<VariableName>& variables) {
+    variables.clear();
     std::u16string name(kUsualNameLength, u'\0');
     Guid vendor{};
     for (;;) {
@@ -53,7 +59,7 @@ std::vector<VariableName> ListVariables() {
         } else if (status == Status::BufferTooSmall && size > room && size <= kMaxNameSize) {
             name.resize(size / sizeof(char16_t) + 1);
         } else {
-            return variables;
+            return status == Status::NotFound ? Status::Success : status;
         }
     }
 }

@@ -31,5 +31,7 @@ struct VariableName {
 
 /// Every variable of the store, in the store's order.
 std::vector<VariableName> ListVariables();
+/// The same, for a caller who must know whether the list is complete. After a failure it holds those found so far.
+[[nodiscard]] Status ListVariables(std::vector<VariableName>& variables);
 
 }  // namespace ovani

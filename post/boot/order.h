@@ -1,0 +1,27 @@
+// Keeps `BootOrder` and `DriverOrder` in step with the options that exist: the user's order first, then new options,
+// then the inactive ones.
+#pragma once
+
+#include <span>
+
+#include "engine/boot_order/load_options.h"
+
+namespace ovani {
+
+/// Also rebuilds the legacy device order.
+void RebuildBootOrder();
+void RebuildDriverOrder();
+
+/// Tells the forms how many options and entries there are.
+void PublishOptionCounts();
+
+/// Whether the option is kept out of every list.
+inline bool IsFilteredOut(const LoadOptionEntry& option) { return FilterHiddenOptions() && option.IsHidden(); }
+
+/// Moves the options that are filtered out behind the others, which keep their order.
+void MoveHiddenOptionsBack(LoadOptionList& list, std::span<uint16_t> order);
+
+/// Spares the flash a write when the order is already stored.
+void StoreOrder(const LoadOptionList& list, std::span<const uint16_t> order);
+
+}  // namespace ovani
