@@ -63,8 +63,14 @@ private:
         std::shared_ptr<const Mask> clipMask;  // covers `clip`; null while the clip is a plain rectangle
     };
 
-    Blitter MakeBlitter();
-    void FillOutline(const Outline& outline, const Paint& paint);
+    Blitter MakeBlitter(const Paint& paint);
+    int BlurRadius(const Paint& paint) const;
+    void FillOutline(const Outline& outline, bool antiAlias, const Paint& paint);
+    void FillBlurred(Mask& shape, const Paint& paint);
+    void StrokePath(const Path& path, const Paint& paint);
+    void CopyBitmap(const Bitmap& bitmap, const IntRect& source, const IntRect& destination, uint8_t alpha);
+    void DrawCachedGlyphs(std::u16string_view text, Point origin, const Paint& paint);
+    void DrawGlyphOutlines(std::u16string_view text, Point origin, const Paint& paint);
 
     Bitmap& target_;
     State state_;
