@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/uefi/types.h"
+#include "include/protocols/image_package.h"
 
 namespace ovani {
-
-inline constexpr Guid kDefaultImagePackage = MakeGuid("CC5840D2-D8EA-459E-BAF4-349AC710EBBE");
 
 struct ImageSource {
     enum class Kind : uint8_t { None, Package, FirmwareFile, Path };
