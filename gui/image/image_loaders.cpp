@@ -1,7 +1,7 @@
 #include "gui/image/image_loaders.h"
 
 #include "gui/image/image_decoders.h"
-#include "gui/streams/resource_stream.h"
+#include "gui/image/streams/resource_stream.h"
 #include "platform/base/firmware_file.h"
 #include "platform/base/protocols.h"
 

@@ -39,6 +39,9 @@ constexpr char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_
 std::u16string ToUpper(std::u16string_view text);
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+inline bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+    return EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
 
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 constexpr bool IsLetter(char16_t c) { return ToUpper(c) != ToLower(c); }

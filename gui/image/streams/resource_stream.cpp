@@ -1,8 +1,8 @@
-#include "gui/streams/resource_stream.h"
+#include "gui/image/streams/resource_stream.h"
 
 #include <algorithm>
 
-#include "gui/streams/device_kinds.h"
+#include "gui/image/streams/device_kinds.h"
 #include "kit2d/typeface.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"

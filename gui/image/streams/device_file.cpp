@@ -1,8 +1,8 @@
-#include "gui/streams/device_file.h"
+#include "gui/image/streams/device_file.h"
 
 #include <algorithm>
 
-#include "gui/streams/device_kinds.h"
+#include "gui/image/streams/device_kinds.h"
 #include "platform/base/files.h"
 #include "platform/base/protocols.h"
 #include "platform/base/strings.h"

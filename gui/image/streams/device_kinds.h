@@ -1,7 +1,7 @@
 // The kinds of DeviceFile. Each function gives null when the device, which may be null, cannot supply what is asked.
 #pragma once
 
-#include "gui/streams/device_file.h"
+#include "gui/image/streams/device_file.h"
 
 namespace ovani {
 

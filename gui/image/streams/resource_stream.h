@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "gui/streams/device_file.h"
+#include "gui/image/streams/device_file.h"
 #include "kit2d/codec/stream.h"
 
 namespace ovani {

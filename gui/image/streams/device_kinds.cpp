@@ -1,4 +1,4 @@
-#include "gui/streams/device_kinds.h"
+#include "gui/image/streams/device_kinds.h"
 
 #include "platform/base/device_path.h"
 #include "platform/base/files.h"
