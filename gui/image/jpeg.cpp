@@ -23,7 +23,8 @@ constexpr std::array<uint8_t, kBlockSize> kNaturalOrder = [] {
         for (int step = 0; step <= diagonal; ++step) {
             const int row = diagonal % 2 != 0 ? step : diagonal - step;
             const int column = diagonal - row;
-            if (row < kBlockSide && column < kBlockSide) order[index++] = static_cast<uint8_t>(row * kBlockSide + column);
+            if (row < kBlockSide && column < kBlockSide)
+                order[index++] = static_cast<uint8_t>(row * kBlockSide + column);
         }
     }
     return order;

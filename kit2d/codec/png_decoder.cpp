@@ -60,7 +60,8 @@ bool PngDecoder::ReadColors(png_structp png, png_infop info, Bitmap& bitmap) {
     const int passes = ConvertToBgra(png, info);
     if (png_get_rowbytes(png, info) != bitmap.RowBytes()) return false;
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < bitmap.Height(); ++y) png_read_row(png, reinterpret_cast<png_bytep>(bitmap.Row(y)), nullptr);
+        for (int y = 0; y < bitmap.Height(); ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(bitmap.Row(y)), nullptr);
     }
     return true;
 }

@@ -29,10 +29,13 @@ struct Tolerance {
     int pixels = 0;   // how many pixels may differ by more
 };
 
-testing::AssertionResult LooksLike(const kit2d::Bitmap& actual, const kit2d::Bitmap& expected, Tolerance tolerance = {});
+testing::AssertionResult LooksLike(const kit2d::Bitmap& actual, const kit2d::Bitmap& expected,
+                                   Tolerance tolerance = {});
 
-/// Compares with a PNG of the source tree, such as "tests/kit2d/pictures/sheet.png", and leaves what was drawn under the
-/// same path in build/pictures/. With OVANI_UPDATE_PICTURES set in the environment, it first replaces the stored one.
-testing::AssertionResult MatchesPicture(const kit2d::Bitmap& actual, const std::string& stored, Tolerance tolerance = {});
+/// Compares with a PNG of the source tree, such as "tests/kit2d/pictures/sheet.png", and leaves what was drawn under
+/// the same path in build/pictures/. With OVANI_UPDATE_PICTURES set in the environment, it first replaces the stored
+/// one.
+testing::AssertionResult MatchesPicture(const kit2d::Bitmap& actual, const std::string& stored,
+                                        Tolerance tolerance = {});
 
 }  // namespace ovani::test

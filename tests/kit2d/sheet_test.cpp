@@ -59,7 +59,9 @@ const struct {
          canvas.DrawPath(Path().MoveTo({5, 70}).CubicTo({30, -40}, {90, 120}, {115, 10}), kStroke);
      }},
     {u"gradient",
-     [](Canvas& canvas) { canvas.DrawPaint({.gradient = RadialGradient{kCenter, 55, kAmber, WithAlpha(kRose, 0)}}); }},
+     [](Canvas& canvas) {
+         canvas.DrawPaint({.gradient = RadialGradient{kCenter, 55, kAmber, WithAlpha(kRose, 0)}});
+     }},
     {u"normal blur", [](Canvas& canvas) { DrawBlurred(canvas, BlurStyle::Normal); }},
     {u"solid blur", [](Canvas& canvas) { DrawBlurred(canvas, BlurStyle::Solid); }},
     {u"outer blur", [](Canvas& canvas) { DrawBlurred(canvas, BlurStyle::Outer); }},
@@ -91,7 +93,10 @@ const struct {
          canvas.Rotate(25, kCenter);
          canvas.DrawBitmap(Checkers(70, 40, 10), {25, 20});
      }},
-    {u"colour matrix", [](Canvas& canvas) { canvas.DrawBitmap(Checkers(90, 50, 10), {15, 15}, {.colorMatrix = kGrey}); }},
+    {u"colour matrix",
+     [](Canvas& canvas) {
+         canvas.DrawBitmap(Checkers(90, 50, 10), {15, 15}, {.colorMatrix = kGrey});
+     }},
     {u"polygon clip",
      [](Canvas& canvas) {
          canvas.ClipPath(Path::Polygon(kStar));
@@ -111,7 +116,8 @@ void DrawTiles(Canvas& canvas) {
     int index = 0;
     for (const auto& tile : kTiles) {
         const SavedCanvas saved(canvas);
-        canvas.Translate(static_cast<float>(10 + index % kColumns * 130), static_cast<float>(10 + index / kColumns * 110));
+        canvas.Translate(static_cast<float>(10 + index % kColumns * 130),
+                         static_cast<float>(10 + index / kColumns * 110));
         canvas.DrawText(tile.title, {0, 96}, {.color = kWhite, .font = {.size = 14}});
         canvas.ClipRect({0, 0, 120, 80});
         canvas.DrawPaint({.color = kSlate});
@@ -121,11 +127,9 @@ void DrawTiles(Canvas& canvas) {
 }
 
 void DrawLanguages(Canvas& canvas, const test::BoardFonts& fonts) {
-    constexpr std::u16string_view kSamples[] = {u"English: Save & Exit ←↑→↓", u"Français : paramètres, cœur",
-                                                u"繁體中文",                    u"简体中文",
-                                                u"日本語",                      u"Deutsch: Lüfter, Größe",
-                                                u"Español: ¿configuración?",   u"Русский: настройки",
-                                                u"한국어"};
+    constexpr std::u16string_view kSamples[] = {
+        u"English: Save & Exit ←↑→↓", u"Français : paramètres, cœur", u"繁體中文",           u"简体中文", u"日本語",
+        u"Deutsch: Lüfter, Größe",    u"Español: ¿configuración?",    u"Русский: настройки", u"한국어"};
     float baseline = 360;
     for (const std::u16string_view sample : kSamples) {
         canvas.DrawText(sample, {10, baseline}, {.color = kWhite, .font = {fonts.regular.get(), 18}});

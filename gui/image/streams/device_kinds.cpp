@@ -169,7 +169,8 @@ std::unique_ptr<DeviceFile> OpenWholeFirmwareVolume(efi::Handle volume) {
     uint64_t size = 0;
     size_t blockSize = 0;
     size_t count = 0;
-    for (efi::Lba lba = 0; Succeeded(blocks->GetBlockSize(blocks, lba, &blockSize, &count)) && count != 0; lba += count) {
+    for (efi::Lba lba = 0; Succeeded(blocks->GetBlockSize(blocks, lba, &blockSize, &count)) && count != 0;
+         lba += count) {
         size += blockSize * count;
     }
     return std::make_unique<MemoryRange>(base, size);
