@@ -126,6 +126,25 @@ void CControl::ApplyFont(CTextBox& box) const {
     if (style_.fontSize > 0) box.Style().fontSize = style_.fontSize;
 }
 
+void CControl::AdoptViewBackground() {
+    if (style_.background.normal == 0) style_.background.normal = GetView()->GetBackgroundColor();
+}
+
+void CControl::RefreshBackground(Look look) {
+    const Color color = style_.background[look];
+    if ((color != 0 || look == Look::Normal) && color != GetView()->GetBackgroundColor()) {
+        GetView()->SetBackgroundColor(color);
+    }
+}
+
+void CControl::FollowContentWidth(CView* part) const {
+    if (!part->GetAutoWidth()) part->SetWidth(GetContentView()->GetWidth());
+}
+
+void CControl::FollowContentHeight(CView* part) const {
+    if (!part->GetAutoHeight()) part->SetHeight(GetContentView()->GetHeight());
+}
+
 void CControl::SetValue(GuiValue value) {
     value_.Wipe();
     value_ = std::move(value);
@@ -153,9 +172,9 @@ Look CControl::CurrentLook() const {
     return focused_ ? Look::Focused : Look::Normal;
 }
 
-void CControl::RefreshAppearance() {
-    const Color border = style_.border[CurrentLook()];
-    const Color fill = style_.fill[CurrentLook()];
+void CControl::RefreshAppearance() { ShowFrameColors(style_.border[CurrentLook()], style_.fill[CurrentLook()]); }
+
+void CControl::ShowFrameColors(Color border, Color fill) {
     if (border != 0 && border != GetFrame().border) Frame().border = border;
     if (fill != 0 && fill != GetFrame().fill) Frame().fill = fill;
 }

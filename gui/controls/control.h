@@ -16,6 +16,10 @@ namespace ovani {
 
 class CTextBox;
 
+// Of the text in most controls, until their attributes say otherwise. The font size is in design pixels.
+inline constexpr int kDefaultFontSize = 20;
+inline constexpr int kDefaultTextWidth = 300;
+
 enum class ControlState : uint8_t { Normal, Disabled, Hidden };
 
 enum class ScrollAxis { Vertical, Horizontal };
@@ -108,6 +112,15 @@ protected:
 
     // Gives a text box the style's font and font size, where it has them.
     void ApplyFont(CTextBox& box) const;
+    // Without a normal background colour of its own, the control takes the one that its view has.
+    void AdoptViewBackground();
+    // Gives the main view the look's background colour. The normal look takes off another's even when it has none.
+    void RefreshBackground(Look look);
+    // A colour of 0 keeps the one that is showing.
+    void ShowFrameColors(Color border, Color fill);
+    // A part takes the content view's size, unless it sizes itself in that direction.
+    void FollowContentWidth(CView* part) const;
+    void FollowContentHeight(CView* part) const;
 
 private:
     struct Scroll final : AnimationClient {

@@ -39,6 +39,10 @@ struct ControlNotification {
     bool handled = false;    // the key was used
 };
 
+inline ControlNotification HoverNotification(bool entered) {
+    return {.event = entered ? ControlEvent::HoverEntered : ControlEvent::HoverLeft, .value = !entered};
+}
+
 // The owner may do anything here, such as run a dialog or destroy the page that holds the control.
 using ControlNotify = std::function<void(ItemDescriptor* item, ControlNotification& notification)>;
 
