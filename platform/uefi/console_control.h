@@ -12,7 +12,7 @@ struct ConsoleControlProtocol {
 
     Status (*GetMode)(ConsoleControlProtocol* self, ScreenMode* mode, bool* graphicsExists, bool* stdInLocked);
     Status (*SetMode)(ConsoleControlProtocol* self, ScreenMode mode);
-    /// No key is delivered until the pass phrase is typed, or is given to this function again.
+    /// No key is delivered until the same pass phrase is given to this function again.
     Status (*LockStdIn)(ConsoleControlProtocol* self, const char16_t* passPhrase);
 };
 

@@ -39,4 +39,15 @@ struct StatusCodeProtocol {
                                const StatusCodeData* data);
 };
 
+/// Passes each reported code on to those who listen.
+struct StatusCodeHandlerProtocol {
+    static constexpr Guid kGuid = MakeGuid("86212936-0E76-41C8-A03A-2AF2FC1C39E2");
+
+    using Listener = decltype(StatusCodeProtocol::ReportStatusCode);
+
+    /// A listener registered with the highest priority is called at once instead of through an event.
+    Status (*Register)(Listener listener, Tpl tpl);
+    Status (*Unregister)(Listener listener);
+};
+
 }  // namespace efi

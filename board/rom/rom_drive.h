@@ -1,0 +1,14 @@
+// The board's flash chip: a small drive that holds a firmware volume.
+#pragma once
+
+#include "platform/uefi/block_io.h"
+
+namespace ovani::board {
+
+/// Null when the machine has none.
+efi::BlockIoProtocol* FindRomDrive();
+
+/// Reads the volume and starts its drivers.
+[[nodiscard]] Status DispatchRom();
+
+}  // namespace ovani::board
