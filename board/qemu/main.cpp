@@ -1,5 +1,6 @@
 // The entry point of board.efi: turns a QEMU machine under OVMF into the reference board and runs its POST.
 #include "board/console/console.h"
+#include "board/image_package.h"
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
 #include "board/qemu/tablet.h"
@@ -25,6 +26,7 @@ Status CompletePlatform() {
     PreferDesignResolution();
     RETURN_IF_FAILED(InstallConsoleServices());
     RETURN_IF_FAILED(InstallTablet());
+    RETURN_IF_FAILED(InstallImagePackages());
     return InstallSimulatedRegisters(NativeHardware());
 }
 

@@ -1,0 +1,1 @@
+"""What the machine tests drive QEMU with."""
