@@ -35,7 +35,9 @@ Status LockStdIn(efi::ConsoleControlProtocol*, const char16_t* passPhrase) {
     return Status::Success;
 }
 
-Status ResetKeyboard(KeyCodeInputProtocol*, bool extendedVerification) { return keyboard->Reset(keyboard, extendedVerification); }
+Status ResetKeyboard(KeyCodeInputProtocol*, bool extendedVerification) {
+    return keyboard->Reset(keyboard, extendedVerification);
+}
 
 Status ReadKey(KeyCodeInputProtocol*, KeyRecord* key) {
     efi::KeyData data{};

@@ -46,7 +46,8 @@ void Redirect(Gop& display) {
     for (uint32_t mode = 0; mode < display.mode->maxMode; ++mode) {
         size_t size = 0;
         PoolPtr<efi::GraphicsModeInformation> info;
-        if (Failed(display.QueryMode(&display, mode, &size, info.Out())) || info->horizontalResolution != kWidth) continue;
+        if (Failed(display.QueryMode(&display, mode, &size, info.Out())) || info->horizontalResolution != kWidth)
+            continue;
         if (!first) first = mode;
         if (info->verticalResolution == kHeight) {
             redirections.push_back({&display, display, *first, mode});

@@ -45,8 +45,10 @@ Status CompletePlatform() {
 }  // namespace board
 
 Status ImageMain() {
-    if (const Status status = board::CompletePlatform(); Failed(status)) board::Stop(u"The board could not start", status);
-    if (const Status status = board::DispatchRom(); Failed(status)) board::Stop(u"The firmware ROM is missing or damaged", status);
+    if (const Status status = board::CompletePlatform(); Failed(status))
+        board::Stop(u"The board could not start", status);
+    if (const Status status = board::DispatchRom(); Failed(status))
+        board::Stop(u"The firmware ROM is missing or damaged", status);
     DebugPrint("board: ROM dispatched\n");
     NativeHardware().Halt();
     return Status::Success;

@@ -114,10 +114,11 @@ BoardMouseProtocol mouse{
 
 bool IsTablet(efi::UsbIoProtocol& usb) {
     efi::UsbDeviceDescriptor device{};
-    efi::UsbInterfaceDescriptor interface{};
+    efi::UsbInterfaceDescriptor interface {};
     usb.UsbGetDeviceDescriptor(&usb, &device);
     usb.UsbGetInterfaceDescriptor(&usb, &interface);
-    return device.idVendor == kQemuVendorId && interface.interfaceClass == kHidClass && interface.interfaceProtocol == kNoBootProtocol;
+    return device.idVendor == kQemuVendorId && interface.interfaceClass == kHidClass &&
+           interface.interfaceProtocol == kNoBootProtocol;
 }
 
 }  // namespace
@@ -125,7 +126,9 @@ bool IsTablet(efi::UsbIoProtocol& usb) {
 Status InstallTablet() {
     for (efi::Handle handle : HandlesWith<efi::UsbIoProtocol>()) {
         auto* usb = ProtocolOn<efi::UsbIoProtocol>(handle);
-        if (IsTablet(*usb)) usb->UsbAsyncInterruptTransfer(usb, kReportEndpoint, true, kPollingMilliseconds, sizeof(Report), OnReport, nullptr);
+        if (IsTablet(*usb))
+            usb->UsbAsyncInterruptTransfer(usb, kReportEndpoint, true, kPollingMilliseconds, sizeof(Report), OnReport,
+                                           nullptr);
     }
     return InstallProtocol(mouse);
 }

@@ -14,7 +14,8 @@ using efi::kGlobalVariableGuid;
 
 constexpr Guid kOverlayGuid = MakeGuid("0C5A7E91-42D6-4B38-A1F7-6E93D58B24C0");
 
-constexpr std::u16string_view kOwnedNames[] = {u"BootOptionSupport", u"OsIndicationsSupported", u"PlatformLang", u"PlatformLangCodes", u"Timeout"};
+constexpr std::u16string_view kOwnedNames[] = {u"BootOptionSupport", u"OsIndicationsSupported", u"PlatformLang",
+                                               u"PlatformLangCodes", u"Timeout"};
 
 constexpr char kLanguages[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
 constexpr char kDefaultLanguage[] = "en-US";
@@ -24,13 +25,16 @@ Event exitBootServices;
 
 bool IsGlobal(const char16_t* name, const Guid* vendor) { return name && vendor && *vendor == kGlobalVariableGuid; }
 
-bool IsOwned(std::u16string_view name) { return std::find(std::begin(kOwnedNames), std::end(kOwnedNames), name) != std::end(kOwnedNames); }
+bool IsOwned(std::u16string_view name) {
+    return std::find(std::begin(kOwnedNames), std::end(kOwnedNames), name) != std::end(kOwnedNames);
+}
 
 /// When Boot####, BootOrder and their like are refused, it is for their contents, and rightly.
 bool BelongsToBootManager(std::u16string_view name) {
     constexpr size_t kDigits = 4;
     const auto isHexDigit = [](char16_t c) { return HexDigitValue(c).has_value(); };
-    return name.ends_with(u"Order") || name == u"BootNext" || (name.size() > kDigits && std::all_of(name.end() - kDigits, name.end(), isHexDigit));
+    return name.ends_with(u"Order") || name == u"BootNext" ||
+           (name.size() > kDigits && std::all_of(name.end() - kDigits, name.end(), isHexDigit));
 }
 
 Status GetVariable(const char16_t* name, const Guid* vendor, uint32_t* attributes, size_t* size, void* data) {
@@ -61,14 +65,18 @@ void SetServices(decltype(original.GetVariable) get, decltype(original.SetVariab
 
 void InstallVariableOverlay() {
     for (const auto* name : {u"BootOptionSupport", u"OsIndicationsSupported"}) {
-        if (const auto value = ReadVariable(name, kGlobalVariableGuid)) WriteVariable(name, kOverlayGuid, efi::kVariableBsRt, *value);
+        if (const auto value = ReadVariable(name, kGlobalVariableGuid))
+            WriteVariable(name, kOverlayGuid, efi::kVariableBsRt, *value);
     }
     WriteVariable(u"PlatformLangCodes", kOverlayGuid, efi::kVariableBsRt, BytesOf(kLanguages));
-    if (!ReadVariable(u"PlatformLang", kOverlayGuid)) WriteVariable(u"PlatformLang", kOverlayGuid, efi::kVariableNvBsRt, BytesOf(kDefaultLanguage));
+    if (!ReadVariable(u"PlatformLang", kOverlayGuid))
+        WriteVariable(u"PlatformLang", kOverlayGuid, efi::kVariableNvBsRt, BytesOf(kDefaultLanguage));
 
     original = Runtime();
     SetServices(GetVariable, SetVariable);
-    exitBootServices = Event::InGroup(efi::kExitBootServicesEventGroup, [] { SetServices(original.GetVariable, original.SetVariable); }, efi::Tpl::Notify);
+    exitBootServices = Event::InGroup(
+        efi::kExitBootServicesEventGroup, [] { SetServices(original.GetVariable, original.SetVariable); },
+        efi::Tpl::Notify);
 }
 
 }  // namespace ovani::board

@@ -26,7 +26,9 @@ CpuidResult SimulatedRegisters::Cpuid(uint32_t leaf, uint32_t) {
 
 uint32_t SimulatedRegisters::ReadPort(uint16_t port, AccessWidth width) { return PortRegister(port) & MaskOf(width); }
 
-void SimulatedRegisters::WritePort(uint16_t port, AccessWidth width, uint32_t value) { PortRegister(port) = value & MaskOf(width); }
+void SimulatedRegisters::WritePort(uint16_t port, AccessWidth width, uint32_t value) {
+    PortRegister(port) = value & MaskOf(width);
+}
 
 uint32_t SimulatedRegisters::ReadMmio(uint64_t address, AccessWidth width) {
     uint32_t value = 0;
@@ -35,7 +37,8 @@ uint32_t SimulatedRegisters::ReadMmio(uint64_t address, AccessWidth width) {
 }
 
 void SimulatedRegisters::WriteMmio(uint64_t address, AccessWidth width, uint32_t value) {
-    for (int byte = 0; byte < static_cast<int>(width); ++byte) memory_[address + byte] = static_cast<uint8_t>(value >> 8 * byte);
+    for (int byte = 0; byte < static_cast<int>(width); ++byte)
+        memory_[address + byte] = static_cast<uint8_t>(value >> 8 * byte);
 }
 
 uint32_t& SimulatedRegisters::PortRegister(uint16_t port) {

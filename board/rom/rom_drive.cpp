@@ -17,7 +17,8 @@ bool IsRomDevice(efi::Handle handle) {
     const auto path = DevicePath::Of(handle);
     if (!path) return false;
     const auto nodes = path->Nodes();
-    return nodes.size() == 2 && nodes.back().Is(efi::kPciNode) && SameBytes(nodes.back().data, kRomPciFunctionAndDevice);
+    return nodes.size() == 2 && nodes.back().Is(efi::kPciNode) &&
+           SameBytes(nodes.back().data, kRomPciFunctionAndDevice);
 }
 
 Status ReadVolumeLength(efi::BlockIoProtocol& drive, uint64_t& length) {
@@ -49,7 +50,8 @@ Status DispatchRom() {
     RETURN_IF_FAILED(ReadVolumeLength(*drive, length));
     const size_t size = AlignUp(length, efi::kPageSize);
     efi::PhysicalAddress address = 0;  // never freed: the volume is read for as long as boot services last
-    RETURN_IF_FAILED(Boot().AllocatePages(efi::AllocateType::AnyPages, efi::MemoryType::BootServicesData, size / efi::kPageSize, &address));
+    RETURN_IF_FAILED(Boot().AllocatePages(efi::AllocateType::AnyPages, efi::MemoryType::BootServicesData,
+                                          size / efi::kPageSize, &address));
     void* volume = reinterpret_cast<void*>(address);
     RETURN_IF_FAILED(drive->ReadBlocks(drive, drive->media->mediaId, 0, size, volume));
 

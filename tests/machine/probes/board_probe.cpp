@@ -18,7 +18,8 @@ void SetFirstModeOfWidth(uint32_t width) {
     for (uint32_t mode = 0; mode < display->mode->maxMode; ++mode) {
         size_t size = 0;
         PoolPtr<efi::GraphicsModeInformation> info;
-        if (Failed(display->QueryMode(display, mode, &size, info.Out())) || info->horizontalResolution != width) continue;
+        if (Failed(display->QueryMode(display, mode, &size, info.Out())) || info->horizontalResolution != width)
+            continue;
         display->SetMode(display, mode);
         return DebugPrint("mode: %dx%d\n", width, display->mode->info->verticalResolution);
     }

@@ -22,7 +22,9 @@ namespace {
 
 enum class Input : uint32_t { Png = 1, CorruptPng, Lzma, Deflate, Font };
 
-Bytes Read(Input input) { return ReadOwnFreeformSection(ImageHandle(), {static_cast<uint32_t>(input)}).value_or(Bytes()); }
+Bytes Read(Input input) {
+    return ReadOwnFreeformSection(ImageHandle(), {static_cast<uint32_t>(input)}).value_or(Bytes());
+}
 
 void DecodePng(const Bytes& file) {
     png_image image{.version = PNG_IMAGE_VERSION};
@@ -50,7 +52,10 @@ void DecodeLzma(const Bytes& packed) {
 
 void Inflate(Bytes packed) {
     Bytes text(64);
-    z_stream stream{.next_in = packed.data(), .avail_in = static_cast<uInt>(packed.size()), .next_out = text.data(), .avail_out = static_cast<uInt>(text.size())};
+    z_stream stream{.next_in = packed.data(),
+                    .avail_in = static_cast<uInt>(packed.size()),
+                    .next_out = text.data(),
+                    .avail_out = static_cast<uInt>(text.size())};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return;
     if (inflate(&stream, Z_FINISH) == Z_STREAM_END) DebugPrint("deflate: %a\n", AsciiFromBytes(text));
     inflateEnd(&stream);
@@ -83,7 +88,8 @@ void GrowBlock() {
     block = static_cast<uint8_t*>(std::realloc(block, 1 << 20));
     CopyBytes({block + 3, kSmall}, {block, kSmall});
     CopyBytes({block + 1, kSmall}, {block + 3, kSmall});
-    DebugPrint("heap: sum %d, alignment %d\n", std::accumulate(block + 1, block + 1 + kSmall, 0), reinterpret_cast<uintptr_t>(block) % 16);
+    DebugPrint("heap: sum %d, alignment %d\n", std::accumulate(block + 1, block + 1 + kSmall, 0),
+               reinterpret_cast<uintptr_t>(block) % 16);
     std::free(block);
 }
 
