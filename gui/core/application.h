@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "gui/core/key_input.h"
 #include "gui/core/listeners.h"
@@ -120,6 +119,7 @@ private:
         uint64_t last = 0;
     };
 
+    void RunModalPass();
     void RunFramesAndInput();
     bool RunPendingFrame(FramePhase phase);
     void PollKey();

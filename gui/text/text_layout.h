@@ -48,11 +48,11 @@ public:
     static constexpr size_t kMaxLines = 50;
 
     struct Line {
-        size_t start;  // in the display text
-        size_t length;
-        int x;
-        int baseline;
-        int width;
+        size_t start = 0;  // in the display text
+        size_t length = 0;
+        int x = 0;
+        int baseline = 0;
+        int width = 0;
     };
 
     TextLayout(const ColoredText& text, const TextFormat& format);

@@ -221,7 +221,7 @@ public:
     // The part of the screen that the view and its subtree cover must be shown again.
     void Invalidate();
     void DropCaches();
-    // Empty when the view has needed none.
+    // Empty until the view is first shown, and while its content is all one colour.
     const kit2d::Bitmap& GetCacheSurface() const { return cacheSurface_; }
     // For owners that write pixels directly. See SetKeepCacheContents.
     std::span<kit2d::Pixel> GetCachePixels();
@@ -273,16 +273,19 @@ public:
     // To this view and everything below it.
     void BroadcastEvent(GuiEventCode code);
 
-    // A view without an owner passes pointer events to its parent.
+    // A view without an owner passes these to its parent...
     void Press(const PointerEvent& event);
     void Release(const PointerEvent& event);
     using RefCounted::Release;
     void ReleasedElsewhere(const PointerEvent& event);
+    void PointerMove(const PointerEvent& event);
+    void PointerLeave(const PointerEvent& event);
+    // ...and drops these.
     void Click(const PointerEvent& event);
     void PointerAux(const PointerEvent& event);
     void Drag(const PointerEvent& event);
-    void PointerMove(const PointerEvent& event);
-    void PointerLeave(const PointerEvent& event);
+
+    using RefCounted::Release;
 
 private:
     friend class CGuiObject;
@@ -312,7 +315,7 @@ private:
     void ChangeContent(T& property, T value);
     template <typename T>
     void ChangeComposition(T& property, T value);
-    void ShowCachedImage(std::shared_ptr<const kit2d::Bitmap> image);
+    void SwitchContent(bool& property, bool on);
     void InvalidateChildCaches();
     void ForwardPointer(void (CGuiObject::*handler)(const PointerEvent&), const PointerEvent& event);
 
@@ -360,6 +363,7 @@ private:
     bool fill_ = true;
     bool showImage_ = false;
     bool frosted_ = false;
+    static inline int frostedViews_ = 0;  // spares the search for one
     uint8_t alpha_ = kit2d::kOpaque;
     Color backgroundColor_ = kit2d::kTransparent;
     Color foregroundColor_ = kit2d::kTransparent;
@@ -380,6 +384,7 @@ private:
     bool cacheStale_ = true;  // the screen has been told, and the content has not been rendered yet
     bool childCacheValid_ = false;
     kit2d::Bitmap cacheSurface_;
+    Color flatColor_ = kit2d::kTransparent;  // stands in for the surface when the content is all one colour
     kit2d::Bitmap childCache_;
 
     bool focusable_ = false;

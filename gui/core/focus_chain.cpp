@@ -1,0 +1,148 @@
+#include "gui/core/focus_chain.h"
+
+#include <algorithm>
+
+#include "gui/core/application.h"
+#include "gui/core/screen.h"
+#include "gui/view/view.h"
+
+namespace ovani {
+namespace {
+
+constexpr int kNotFound = -1;
+
+WeakView& LastFocused() {
+    static auto* const view = new WeakView;
+    return *view;
+}
+
+}  // namespace
+
+CView* LastFocusedView() { return LastFocused(); }
+void SetLastFocusedView(CView* view) { LastFocused() = view; }
+
+CFocusChain& GetFocusChain() {
+    static auto* const chain = new CFocusChain;
+    return *chain;
+}
+
+void CFocusChain::OnAction(EngineAction action) {
+    const WeakView focused = current_;
+    if (!focused) {
+        if (CView* fallback = GetScreen().GetActionFallbackView()) fallback->Action(action);
+        return;
+    }
+    CView* next = focused->GetFocusForward() ? Scan(IndexOf(focused) + 1, 1, false) : nullptr;
+    const bool handled = (next ? next : focused.Get())->Action(action);
+    if (!handled && focused) focused->OfferActionToAncestors(action);
+}
+
+int CFocusChain::IndexOf(const CView* view) const {
+    if (!view) return kNotFound;
+    const auto node = std::find_if(nodes_.begin(), nodes_.end(), [view](const Node& n) { return n.view == view; });
+    return node == nodes_.end() ? kNotFound : static_cast<int>(node - nodes_.begin());
+}
+
+CView* CFocusChain::Scan(int from, int step, bool enabledOnly) const {
+    for (int i = from; i >= 0 && i < std::ssize(nodes_); i += step) {
+        if (nodes_[i].view && (nodes_[i].enabled || !enabledOnly)) return nodes_[i].view;
+    }
+    return nullptr;
+}
+
+void CFocusChain::AddOrUpdate(CView* view, bool enabled) {
+    if (const int index = IndexOf(view); index != kNotFound) {
+        nodes_[index].enabled = enabled;
+        return;
+    }
+    std::erase_if(nodes_, [](const Node& node) { return !node.view; });
+    nodes_.push_back({view, enabled});
+}
+
+void CFocusChain::InsertAfter(const CView* anchor, std::span<CView* const> views) {
+    int index = IndexOf(anchor);
+    if (index == kNotFound) return;
+    for (CView* view : views) {
+        if (IndexOf(view) == kNotFound) nodes_.insert(nodes_.begin() + ++index, {view, true});
+    }
+}
+
+void CFocusChain::Remove(std::span<CView* const> views) {
+    for (const CView* view : views) {
+        if (const int index = IndexOf(view); index != kNotFound) nodes_.erase(nodes_.begin() + index);
+        if (current_ == view) current_ = nullptr;
+    }
+}
+
+void CFocusChain::Reorder(std::span<CView* const> views) {
+    std::vector<int> places;
+    std::vector<Node> ordered;
+    for (const CView* view : views) {
+        const int index = IndexOf(view);
+        if (index == kNotFound) return;
+        places.push_back(index);
+        ordered.push_back(nodes_[index]);
+    }
+    std::sort(places.begin(), places.end());
+    for (size_t i = 0; i < places.size(); ++i) nodes_[places[i]] = ordered[i];
+}
+
+void CFocusChain::Clear() {
+    if (!GetGuiApplication().IsQuitting()) DropFocus();
+    current_ = nullptr;
+    nodes_.clear();
+}
+
+CView* CFocusChain::Navigate(FocusTarget target) const {
+    const int last = static_cast<int>(nodes_.size()) - 1;
+    switch (target) {
+        case FocusTarget::Previous:
+            return current_ ? Scan(IndexOf(current_) - 1, -1, true) : nullptr;
+        case FocusTarget::Next:
+            return current_ ? Scan(IndexOf(current_) + 1, 1, true) : nullptr;
+        case FocusTarget::First:
+        case FocusTarget::FirstEnabled:
+            return Scan(0, 1, target == FocusTarget::FirstEnabled);
+        case FocusTarget::Last:
+        case FocusTarget::LastEnabled:
+            return Scan(last, -1, target == FocusTarget::LastEnabled);
+        case FocusTarget::Current:
+            break;
+    }
+    return current_;
+}
+
+bool CFocusChain::CanFocus(const CView* view) const {
+    const int index = IndexOf(view);
+    return index != kNotFound && nodes_[index].enabled;
+}
+
+// The focus is gone before the view hears of it, so that a dialog which it opens then cannot take it a second time.
+void CFocusChain::DropFocus() {
+    CView* focused = current_;
+    current_ = nullptr;
+    if (focused) focused->FocusLost();
+}
+
+void CFocusChain::SetFocus(CView* view) {
+    if (!CanFocus(view)) return;
+    const WeakView target = view;
+    DropFocus();
+    // Losing the focus may have run a dialog, which rebuilds the chain and hands the focus back.
+    if (CanFocus(target)) DropFocus();
+    if (!CanFocus(target)) return;
+    current_ = target;
+    target->FocusGained();
+}
+
+void CFocusChain::Unfocus(const CView* view) {
+    if (current_ == view) DropFocus();
+}
+
+void CFocusChain::FocusFirst() { SetFocus(Navigate(FocusTarget::FirstEnabled)); }
+
+void CFocusChain::EnsureFocus() {
+    if (!CanFocus(current_)) FocusFirst();
+}
+
+}  // namespace ovani

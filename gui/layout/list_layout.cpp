@@ -1,0 +1,21 @@
+#include "gui/layout/list_layout.h"
+
+#include "gui/view/view.h"
+
+namespace ovani {
+
+void CListLayout::Layout(CView& view) {
+    int position = startOffset_;
+    for (CView* child : view.Children()) {
+        if (!child->GetVisible() || child->GetExcludeFromParentLayout()) continue;
+        if (direction_ == Direction::Vertical) {
+            child->SetY(position);
+            position += child->GetHeight() + gap_;
+        } else {
+            child->SetX(position);
+            position += child->GetWidth() + gap_;
+        }
+    }
+}
+
+}  // namespace ovani
