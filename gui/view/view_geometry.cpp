@@ -150,11 +150,11 @@ void CView::AutoSize() {
     // The new size may move or resize the children, which asks for this again.
     const ScopedValue running(autoSizing_, true);
     if (autoSize_ || autoWidth_) {
-        const int right = furthest(&CView::x_, &CView::width_);
-        if (right != width_) SetWidth(right + autoWidthExtra_);
+        const int right = furthest(&CView::x_, &CView::width_) + autoWidthExtra_;
+        if (right != width_) SetWidth(right);
     }
     if (autoSize_ || autoHeight_) {
-        const int bottom = furthest(&CView::y_, &CView::height_);
+        const int bottom = furthest(&CView::y_, &CView::height_) + autoHeightExtra_;
         if (bottom != height_) SetHeight(bottom);
     }
 }
