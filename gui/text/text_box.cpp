@@ -58,7 +58,8 @@ void CTextBox::FitViewToText() {
     CView* view = GetView();
     const int glow = view->GetGlow() ? 2 * style_.glowSize : 0;
     const auto neededWidth = [&] {
-        return MeasureTextWidth(text_.display, Format(0, 0).font) + 2 * style_.horizontalMargin - style_.rightInset + glow;
+        return MeasureTextWidth(text_.display, Format(0, 0).font) + 2 * style_.horizontalMargin - style_.rightInset +
+               glow;
     };
     const auto neededHeight = [&](int wrapWidth) {
         const float lines = TextLayout(text_, Format(wrapWidth, 0)).MeasureTextHeight();

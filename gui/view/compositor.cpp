@@ -214,7 +214,8 @@ void Compositor::Paint(CView& view, Scope scope) {
     if (view.clipChildren_ || view.rotation_ != 0) saved.emplace(canvas_);
     if (view.clipChildren_) canvas_.ClipRect(kit2d::ToRect(bounds));
     if (view.rotation_ != 0) {
-        canvas_.Rotate(static_cast<float>(view.rotation_), PointAt(view.absX_ + view.pivotX_, view.absY_ + view.pivotY_));
+        canvas_.Rotate(static_cast<float>(view.rotation_),
+                       PointAt(view.absX_ + view.pivotX_, view.absY_ + view.pivotY_));
         scope.turned = true;
     }
     scope.alpha = Fade(view.alpha_, scope.alpha);

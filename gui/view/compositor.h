@@ -1,5 +1,6 @@
 // Draws the view tree. Each view's own content (background, image, the owner's painting) is rendered into a cache
-// surface and kept until the view is marked dirty; a frame is composed from those surfaces, inside the dirty rectangles.
+// surface and kept until the view is marked dirty; a frame is composed from those surfaces, inside the dirty
+// rectangles.
 //
 // Pages stay in the tree behind the one in front, so composition begins at the topmost view that is opaque over the
 // whole rectangle, and a view is rendered only when it is first needed. What nobody sees costs no time and no memory.
@@ -29,7 +30,7 @@ public:
 private:
     // What a view inherits from those above it.
     struct Scope {
-        IntRect area;         // in screen coordinates; nothing outside it needs drawing
+        IntRect area;  // in screen coordinates; nothing outside it needs drawing
         uint8_t alpha = 255;
         bool turned = false;  // under a rotation, bounds no longer tell where a view lands
     };

@@ -276,7 +276,6 @@ public:
     // A view without an owner passes these to its parent...
     void Press(const PointerEvent& event);
     void Release(const PointerEvent& event);
-    using RefCounted::Release;
     void ReleasedElsewhere(const PointerEvent& event);
     void PointerMove(const PointerEvent& event);
     void PointerLeave(const PointerEvent& event);

@@ -25,7 +25,9 @@ void SetHighlight(CView* view, bool highlighted) {
 
 }  // namespace
 
-CView* CView::NextFocusable(CView* start) { return FindFocusable(start, &CView::GetNextSibling, &CView::GetFirstChild); }
+CView* CView::NextFocusable(CView* start) {
+    return FindFocusable(start, &CView::GetNextSibling, &CView::GetFirstChild);
+}
 CView* CView::PrevFocusable(CView* start) { return FindFocusable(start, &CView::GetPrevSibling, &CView::GetLastChild); }
 
 CView* CView::GetInnermostLinkedView() const {

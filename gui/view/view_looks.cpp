@@ -68,7 +68,9 @@ void CView::SetVisible(bool visible) {
     if (changed) parent_->AutoSize();
 }
 
-uint8_t CView::GetEffectiveAlpha() const { return Compositor::Fade(alpha_, parent_ ? parent_->GetEffectiveAlpha() : 255); }
+uint8_t CView::GetEffectiveAlpha() const {
+    return Compositor::Fade(alpha_, parent_ ? parent_->GetEffectiveAlpha() : 255);
+}
 
 void CView::SetAlpha(uint8_t alpha) { ChangeComposition(alpha_, alpha); }
 void CView::SetClipChildren(bool clip) { ChangeComposition(clipChildren_, clip); }

@@ -116,7 +116,9 @@ CView* CView::FindById(uint32_t id) {
     return nullptr;
 }
 
-void CView::AddListener(Ref<CUpdatable> listener, ViewChange mask) { listeners_.push_back({std::move(listener), mask}); }
+void CView::AddListener(Ref<CUpdatable> listener, ViewChange mask) {
+    listeners_.push_back({std::move(listener), mask});
+}
 
 void CView::RemoveListener(const CUpdatable* listener) {
     std::erase_if(listeners_, [listener](const Listener& entry) { return entry.updatable.Get() == listener; });
