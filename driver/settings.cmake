@@ -17,6 +17,7 @@ function(ovani_setting name type default description)
 endfunction()
 
 ovani_setting(FilterHiddenOptions bool true "Leave boot options with the hidden attribute out of lists.")
+ovani_setting(PasswordMultiplier uint16_t 0x6D2B "Scrambles stored passwords. Changing it invalidates all of them.")
 
 get_property(definitions GLOBAL PROPERTY ovani_settings)
 file(CONFIGURE OUTPUT ${OVANI_GENERATED_DIR}/build_settings.h @ONLY CONTENT [[

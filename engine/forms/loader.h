@@ -5,13 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "engine/forms/records.h"
+#include "engine/forms/tables.h"
 #include "platform/uefi/types.h"
 
 namespace ovani {
 
-/// Takes the built-in tables from the setup data and makes them the current ones.
-[[nodiscard]] Status ParseSetupDataHeader(ByteSpan setupData);
+/// Takes the built-in tables from the setup data and makes them the current ones. `layout` replaces the
+/// stored layout record.
+[[nodiscard]] Status ParseSetupDataHeader(ByteSpan setupData, LayoutRecord layout = {});
 
 /// Every record of the old tables is freed. From here on, form sets that come, change or go are queued for
 /// DrainPackageNotifies.
@@ -30,5 +31,8 @@ const SendFormSelection* CurrentSendFormSelection();
 
 /// The first FORMS package of a package list; null unless it is a well-formed form set.
 std::shared_ptr<const Bytes> ExportFormset(efi::HiiHandle handle);
+
+/// Parses a form set of the tables unless it is handled already, and starts the refresh events of its questions.
+void LoadFormset(FormsetListEntry& formset);
 
 }  // namespace ovani

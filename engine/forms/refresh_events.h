@@ -1,8 +1,6 @@
 // Questions that ask, with REFRESH_ID, to be read again whenever a driver signals an event group.
 #pragma once
 
-#include <functional>
-
 #include "engine/forms/records.h"
 #include "platform/uefi/types.h"
 
@@ -11,9 +9,6 @@ namespace ovani {
 [[nodiscard]] Status CreateRefreshEvent(const ControlRecord& control);
 void CloseRefreshEvents(efi::HiiHandle formset);
 void CloseAllRefreshEvents();
-
-/// Called at callback level after a question was refreshed, for a presentation that must redraw it.
-void SetRefreshListener(std::function<void(const ControlRecord&)> listener);
 
 /// Keeps refresh events from running while the tables or the variable cache are rebuilt. Those that were signalled
 /// meanwhile run when the last hold ends.

@@ -1,0 +1,62 @@
+#include "driver/hook_table.h"
+
+namespace ovani {
+namespace {
+
+// In the order of the hooks' numbers. The functions of a hook run in the order in which they stand.
+constexpr HookEntry kHookTable[] = {
+    Register<>(hook::kDrawPostLogo),
+    Register<>(hook::kPasswordAtPost),
+    Register<>(hook::kSetupEntry),
+    Register<>(hook::kBeforeDefaultBoot),
+    Register<>(hook::kStartupDone),
+    Register<>(hook::kPostFlowStart),
+    Register<>(hook::kMapKeyToAction),
+    Register<>(hook::kPollPostKeys),
+    Register<>(hook::kBeforeLegacyBoot),
+    Register<>(hook::kAfterLegacyBoot),
+    Register<>(hook::kBeforeImageStart),
+    Register<>(hook::kAfterImageReturn),
+    Register<>(hook::kVariablesSaved),
+    Register<>(hook::kDefaultsApplied),
+    Register<>(hook::kPostWaitStep),
+    Register<>(hook::kSpare1),
+    Register<>(hook::kSpare2),
+    Register<>(hook::kSpare3),
+    Register<>(hook::kSpare4),
+    Register<PasswordScramble>(hook::kEncodePassword),
+    Register<>(hook::kGetColors),
+    Register<>(hook::kUnhandledEditKey),
+    Register<>(hook::kUserDefaultsRestored),
+    Register<>(hook::kDefaultsBuilt),
+    Register<>(hook::kChangesDiscarded),
+    Register<>(hook::kVariableFieldSet),
+    Register<>(hook::kShowBootPopup),
+    Register<>(hook::kBootMenuChoice),
+    Register<>(hook::kLoadDefaults),
+    Register<>(hook::kBeforeReset),
+    Register<>(hook::kMapMouseToAction),
+    Register<>(hook::kBeforeBootEntry),
+    Register<>(hook::kAfterSignOn),
+    Register<>(hook::kSetupDataReady),
+    Register<>(hook::kPostTextScreenReady),
+    Register<>(hook::kSpare5),
+    Register<>(hook::kPostLogoDismissed),
+    Register<>(hook::kSetupStart),
+    Register<>(hook::kSpare6),
+};
+
+constexpr bool ListsEveryHookOnce() {
+    auto expected = static_cast<uint32_t>(hook::kDrawPostLogo.id);
+    for (const HookEntry& entry : kHookTable) {
+        if (entry.id != HookId{expected++}) return false;
+    }
+    return HookId{expected - 1} == hook::kSpare6.id;
+}
+static_assert(ListsEveryHookOnce());
+
+}  // namespace
+
+std::span<const HookEntry> HookTable() { return kHookTable; }
+
+}  // namespace ovani
