@@ -42,11 +42,11 @@ struct LoadOptionList {
     std::u16string_view orderName;  // "BootOrder" or "DriverOrder"
     uint32_t orderVariable;         // the engine variable in which the order is edited
 
-    std::vector<LoadOptionEntry> options;
+    std::vector<LoadOptionEntry> options{};
     /// A number that no option has. It stands for a disabled entry in the edit copy of an order.
     uint16_t disabledMarker = 0xFFFF;
     /// Deleted in setup: a save deletes their variables, a discard brings them back.
-    std::vector<LoadOptionEntry> deleted;
+    std::vector<LoadOptionEntry> deleted{};
 
     LoadOptionEntry* Find(uint16_t number);
     /// "Boot0003".
@@ -57,6 +57,8 @@ struct LoadOptionList {
 
 LoadOptionList& BootOptions();
 LoadOptionList& DriverOptions();
+/// The options that the engine variable of an order names.
+LoadOptionList& OptionsOfOrder(uint32_t variable);
 
 inline LoadOptionEntry* FindBootOption(uint16_t number) { return BootOptions().Find(number); }
 inline LoadOptionEntry* FindDriverOption(uint16_t number) { return DriverOptions().Find(number); }

@@ -18,6 +18,9 @@ ConditionResult EvaluateControlConditions(const ControlRecord& control);
 /// The conditions from `condition` on that enclose `opcode`, an option of the control for instance.
 ConditionResult EvaluateConditionAt(const ControlRecord& control, IfrOpcode condition, IfrOpcode opcode);
 
+/// The condition opcodes from `first` on whose scopes are still open at `opcode`, the outermost first.
+std::vector<IfrOpcode> EnclosingConditions(IfrOpcode first, IfrOpcode opcode);
+
 /// The bytes of the question's field as the expression of its DEFAULT gives them.
 std::optional<Bytes> EvaluateDefaultExpression(const ControlRecord& control);
 

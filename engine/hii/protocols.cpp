@@ -1,6 +1,7 @@
 #include "engine/hii/protocols.h"
 
 #include "platform/base/protocols.h"
+#include "platform/uefi/hii_config_access.h"
 #include "platform/uefi/hii_config_routing.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_font.h"
@@ -43,6 +44,11 @@ efi::Handle PackageListDriver(efi::HiiHandle handle) {
     auto* database = Hii().database;
     efi::Handle driver = nullptr;
     return database && Succeeded(database->GetPackageListHandle(database, handle, &driver)) ? driver : nullptr;
+}
+
+efi::HiiConfigAccessProtocol* ConfigAccessOf(efi::HiiHandle handle) {
+    const efi::Handle driver = PackageListDriver(handle);
+    return driver ? ProtocolOn<efi::HiiConfigAccessProtocol>(driver) : nullptr;
 }
 
 efi::HiiHandle EngineHiiHandle() { return engineHandle; }

@@ -4,6 +4,7 @@
 #include "platform/uefi/types.h"
 
 namespace efi {
+struct HiiConfigAccessProtocol;
 struct HiiConfigRoutingProtocol;
 struct HiiDatabaseProtocol;
 struct HiiFontProtocol;
@@ -30,6 +31,8 @@ efi::UnicodeCollationProtocol* LocateUnicodeCollation();
 
 /// The driver that registered a package list; null when it named none.
 efi::Handle PackageListDriver(efi::HiiHandle handle);
+/// That driver's Config Access, or null.
+efi::HiiConfigAccessProtocol* ConfigAccessOf(efi::HiiHandle handle);
 
 /// The engine's own package list, which holds its texts.
 efi::HiiHandle EngineHiiHandle();

@@ -16,6 +16,7 @@ struct QuestionField {
     size_t offset;
     size_t width;  // 0 for a control without a value; for an ordered list, all of its containers
 
+    size_t End() const { return offset + width; }
     friend bool operator==(const QuestionField&, const QuestionField&) = default;
 };
 QuestionField FieldOf(const ControlRecord& control);

@@ -61,6 +61,8 @@ void VariableCacheRefresh(uint32_t index);
 /// After a form set added variables: their stored values become their working values and both their defaults.
 void GrowVariableCaches();
 void VariableCacheFreeStored();
+/// After a variable was written: the stored copy fetches it anew.
+void VariableCacheForgetStored(uint32_t index);
 /// Drops the working values.
 void VariableCacheFree();
 
@@ -69,6 +71,8 @@ void VariableCacheFree();
 Status VariableFieldGet(uint32_t index, size_t offset, MutableByteSpan out, bool fromDefaults = false);
 /// A change by the user. A language is stored at once, and one word written to an order moves the others around it.
 Status VariableFieldSet(uint32_t index, size_t offset, ByteSpan value);
+/// `VariableFieldSet`, unless the field holds that value already.
+Status VariableFieldUpdate(uint32_t index, size_t offset, ByteSpan value);
 /// Converts and caches like `VariableFieldSet`, but stores nothing and does not count as a change.
 Status VariableFieldSetQuiet(uint32_t index, size_t offset, ByteSpan value);
 

@@ -18,8 +18,8 @@ struct VariableRecord;
 [[nodiscard]] Status HiiVariableRead(const VariableRecord& record, size_t offset, size_t width, Bytes& value);
 [[nodiscard]] Status HiiVariableWrite(const VariableRecord& record, ByteSpan data);
 
-/// Hands a configuration to Config Routing.
-[[nodiscard]] Status RouteConfiguration(const std::u16string& configuration);
+/// Hands a configuration to Config Routing on behalf of a form set.
+[[nodiscard]] Status RouteConfiguration(efi::HiiHandle formset, const std::u16string& configuration);
 
 /// Writes a block into the browser's copy of a varstore, as a driver would. It is served only inside a `DriverCall`.
 Status HiiSetBrowserData(ByteSpan block, const Guid& guid, std::u16string_view name);

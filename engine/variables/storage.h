@@ -6,13 +6,27 @@
 
 namespace ovani {
 
-/// Empty when the variable is absent.
+/// Empty when the variable is absent, or lives only in the cache.
 Bytes ReadFromStorage(uint32_t index);
 /// Does nothing for a variable that is never written.
 [[nodiscard]] Status WriteToStorage(uint32_t index, ByteSpan data);
 
-/// Whether a write that ended with `status` leaves something unsaved. It does not when a read-only store already
-/// holds these bytes, or when the owner keeps no store behind its form.
-bool WriteLostData(uint32_t index, ByteSpan data, Status status);
+/// What a write means for a save. A refusal loses nothing, and so is no failure, when a read-only store already holds
+/// these bytes or when the owner keeps no store behind its form.
+[[nodiscard]] Status SaveOutcome(uint32_t index, ByteSpan data, Status writeStatus);
+
+/// For work that goes on after a failure and reports the first at its end.
+class FirstFailure {
+public:
+    /// Whether the step succeeded.
+    bool Note(Status status) {
+        if (Failed(status) && Succeeded(first_)) first_ = status;
+        return Succeeded(status);
+    }
+    [[nodiscard]] Status Result() const { return first_; }
+
+private:
+    Status first_ = Status::Success;
+};
 
 }  // namespace ovani

@@ -1,0 +1,134 @@
+#include "engine/expressions/conditions.h"
+
+#include "engine/browser/notice.h"
+#include "engine/expressions/control_context.h"
+#include "engine/forms/ifr_accessors.h"
+#include "engine/forms/tables.h"
+#include "engine/hii/strings.h"
+#include "engine/post_state.h"
+#include "strings/saving.h"
+
+namespace ovani {
+namespace {
+
+using efi::IfrOp;
+
+ConditionResult EffectOf(IfrOpcode condition) {
+    switch (condition.Op()) {
+        case IfrOp::SuppressIf:
+        case IfrOp::DisableIf:
+            return ConditionResult::Suppressed;
+        case IfrOp::GrayOutIf:
+            return ConditionResult::GrayedOut;
+        case IfrOp::InconsistentIf:
+            return ConditionResult::Inconsistent;
+        case IfrOp::NoSubmitIf:
+            return ConditionResult::NoSubmit;
+        default:
+            return ConditionResult::Shown;
+    }
+}
+
+// An expression that fails counts as false.
+bool Holds(IfrOpcode condition, const ControlRecord& control) {
+    ControlContext context(control);
+    ExpressionValue value;
+    return Succeeded(EvaluateExpression(condition.Next(), context, value)) && value.IsTrue();
+}
+
+// The record of a check has no opcode of its own: its check is the first that stands outside any question.
+IfrOpcode CheckOpcodeOf(const ControlRecord& record) {
+    IfrOpcode opcode = record.condition;
+    while (opcode && !opcode.Is(IfrOp::InconsistentIf, IfrOp::NoSubmitIf)) {
+        opcode = IfrIsQuestion(opcode) ? opcode.NextSibling() : opcode.Next();
+    }
+    return opcode;
+}
+
+ConditionResult EvaluateCheck(const ControlRecord& record) {
+    const IfrOpcode check = CheckOpcodeOf(record);
+    const ConditionResult around = EvaluateConditionAt(record, record.condition, check);
+    return around == ConditionResult::Shown && check && Holds(check, record) ? EffectOf(check) : around;
+}
+
+void RunValueExpressions(const ControlRecord& control) {
+    ControlContext context(control);
+    for (const IfrOpcode opcode : control.opcode.Scope()) {
+        const bool isDefault = opcode.Is(IfrOp::Default) && opcode.Next().Is(IfrOp::Value);
+        if (!isDefault && !opcode.Is(IfrOp::Read, IfrOp::Write)) continue;
+        ExpressionValue value;
+        const Status status = SideExpressionEvaluate(isDefault ? opcode.Next().Next() : opcode.Next(), context, value);
+        if (Succeeded(status) && opcode.Is(IfrOp::Read)) context.QuestionValueSet(value);
+    }
+}
+
+ConditionResult ApplyAccess(ControlAccess access) {
+    if (CurrentAccessLevel() != AccessLevel::User) return ConditionResult::Shown;
+    if (access == ControlAccess::GrayedForUser) return ConditionResult::GrayedOut;
+    return access == ControlAccess::HiddenFromUser ? ConditionResult::Suppressed : ConditionResult::Shown;
+}
+
+bool ReportFirstCheck(const PageRecord& page, ControlType type, ConditionResult result, StringId title) {
+    for (const ControlRecord& record : page.controls) {
+        if (record.type != type || EvaluateControlConditions(record) != result) continue;
+        const StringId error = CheckOpcodeOf(record).As<efi::IfrErrorIf>().error;
+        if (ShowNotice(GetString(title), GetString(record.handle, error))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<IfrOpcode> EnclosingConditions(IfrOpcode first, IfrOpcode opcode) {
+    std::vector<IfrOpcode> open;
+    for (IfrOpcode at = first; at && at.IsBefore(opcode); at = at.Next()) {
+        if (at.Is(IfrOp::End)) {
+            if (!open.empty()) open.pop_back();
+        } else if (at.HasScope()) {
+            open.push_back(at);
+        }
+    }
+    std::erase_if(open, [](IfrOpcode scope) { return EffectOf(scope) == ConditionResult::Shown; });
+    return open;
+}
+
+ConditionResult EvaluateConditionAt(const ControlRecord& control, IfrOpcode condition, IfrOpcode opcode) {
+    ConditionResult result = ConditionResult::Shown;
+    for (const IfrOpcode enclosing : EnclosingConditions(condition, opcode)) {
+        if (!Holds(enclosing, control)) continue;
+        if (EffectOf(enclosing) == ConditionResult::Suppressed) return ConditionResult::Suppressed;
+        if (result == ConditionResult::Shown) result = EffectOf(enclosing);
+    }
+    return result;
+}
+
+ConditionResult EvaluateControlConditions(const ControlRecord& control) {
+    if (control.flags.valueExpressions) RunValueExpressions(control);
+    if (control.flags.access != ControlAccess::ByConditions) return ApplyAccess(control.flags.access);
+    return control.opcode ? EvaluateConditionAt(control, control.condition, control.opcode) : EvaluateCheck(control);
+}
+
+std::optional<Bytes> EvaluateDefaultExpression(const ControlRecord& control) {
+    for (const IfrOpcode opcode : control.opcode.Scope()) {
+        if (!opcode.Is(IfrOp::Default) || !opcode.HasScope()) continue;
+        const IfrOpcode first = opcode.Next().Is(IfrOp::Value) ? opcode.Next().Next() : opcode.Next();
+        ControlContext context(control);
+        ExpressionValue value;
+        return Succeeded(EvaluateExpression(first, context, value)) ? context.FieldBytes(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool PageInconsistencyCheck(const PageRecord& page) {
+    return ReportFirstCheck(page, ControlType::InconsistentIf, ConditionResult::Inconsistent, str::kInconsistencyError);
+}
+
+bool NoSubmitCheck() {
+    for (const PageRecord& page : Tables().pages) {
+        if (!page.IsLive()) continue;
+        if (ReportFirstCheck(page, ControlType::NoSubmitIf, ConditionResult::NoSubmit, str::kSubmitError)) return true;
+    }
+    return false;
+}
+
+}  // namespace ovani

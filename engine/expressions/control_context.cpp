@@ -1,0 +1,180 @@
+#include "engine/expressions/control_context.h"
+
+#include "engine/forms/ifr_accessors.h"
+#include "engine/forms/ref_targets.h"
+#include "engine/forms/tables.h"
+#include "engine/hii/protocols.h"
+#include "engine/hii/strings.h"
+#include "engine/questions/control_values.h"
+#include "engine/variables/cache.h"
+#include "platform/base/strings.h"
+
+namespace ovani {
+namespace {
+
+using efi::IfrOp;
+using efi::IfrType;
+
+bool IsCheck(const ControlRecord& control) {
+    return control.type == ControlType::InconsistentIf || control.type == ControlType::NoSubmitIf;
+}
+
+// The record of an INCONSISTENT_IF or NO_SUBMIT_IF follows that of the question in whose scope it stands.
+const ControlRecord* OwnerOfCheck(const ControlRecord& check) {
+    const PageRecord* page = Tables().Page(check.page);
+    if (!page) return nullptr;
+    const ControlRecord* owner = nullptr;
+    for (const ControlRecord& control : page->controls) {
+        if (!IsCheck(control)) {
+            owner = &control;
+        } else if (control.condition == check.condition) {
+            return owner;
+        }
+    }
+    return nullptr;
+}
+
+MutableByteSpan LowBytes(uint64_t& number, size_t width) {
+    return MutableBytesOf(number).first(std::min(width, sizeof number));
+}
+
+Status ValueOfQuestion(const ControlRecord& question, ExpressionValue& value) {
+    uint64_t number = 0;
+    RETURN_IF_FAILED(VariableFieldGet(question.variable, IfrQuestionOffset(question),
+                                      LowBytes(number, IfrStorageWidth(question.opcode))));
+    value = {question.opcode.Is(IfrOp::Checkbox) ? IfrType::Boolean : IfrType::Uint64, number};
+    return Status::Success;
+}
+
+// A text that has not been entered yet is not checked.
+Status TextOfQuestion(const ControlRecord& question, ExpressionValue& value) {
+    const QuestionField field = FieldOf(question);
+    Bytes bytes(field.width);
+    RETURN_IF_FAILED(VariableFieldGet(field.variable, field.offset, bytes));
+    value = ExpressionValue::Text(TextFromBytes(bytes));
+    return value.text->empty() ? Status::NotStarted : Status::Success;
+}
+
+size_t WidthOfType(IfrType type) {
+    switch (type) {
+        case IfrType::Uint8:
+        case IfrType::Boolean:
+            return sizeof(uint8_t);
+        case IfrType::Uint16:
+        case IfrType::String:
+            return sizeof(uint16_t);
+        case IfrType::Uint32:
+            return sizeof(uint32_t);
+        case IfrType::Uint64:
+            return sizeof(uint64_t);
+        case IfrType::Time:
+            return sizeof(efi::IfrTimeValue);
+        case IfrType::Date:
+            return sizeof(efi::IfrDateValue);
+        default:
+            return 0;
+    }
+}
+
+// In a name/value store, the place that a GET or SET gives is the string id of a name.
+std::optional<QuestionField> VariableFindByVarstoreId(efi::HiiHandle formset, const efi::IfrGetSet& access) {
+    const auto& variables = Tables().variables;
+    for (uint32_t index = 0; index < variables.size(); ++index) {
+        const VariableRecord& variable = variables[index];
+        if (variable.handle != formset || variable.varstoreId != access.varstoreId) continue;
+        if (!variable.flags.nameValue) return QuestionField{index, access.varstoreInfo, WidthOfType(access.type)};
+        if (variable.name == HiiGetString(formset, access.varstoreInfo)) {
+            return QuestionField{index, 0, WidthOfType(access.type)};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Status ControlContext::FindPage(const Formset& formset, PageIndex& page) {
+    page = control_.page;
+    if (formset.guid != Guid{}) {
+        for (const PageRecord& candidate : Tables().pages) {
+            if (!candidate.IsLive() || Tables().FormsetOf(candidate).guid != formset.guid) continue;
+            page = candidate.index;
+            return Status::Success;
+        }
+        return Status::InvalidParameter;
+    }
+    if (formset.devicePath == 0) return Status::Success;
+
+    const auto path = String(formset.devicePath);
+    if (!path) return Status::NotFound;
+    efi::HiiHandle match = nullptr;
+    for (const PageRecord& candidate : Tables().pages) {
+        if (!candidate.IsLive() || candidate.handle == match) continue;
+        if (DriverDevicePathText(candidate.handle) != path) continue;
+        if (match) return Status::InvalidParameter;
+        match = candidate.handle;
+        page = candidate.index;
+    }
+    return Status::Success;
+}
+
+Status ControlContext::QuestionValueGet(uint16_t questionId, const Formset& formset, ExpressionValue& value) {
+    PageIndex index = kRootPage;
+    RETURN_IF_FAILED(FindPage(formset, index));
+    const PageRecord* page = Tables().Page(index);
+    if (!page || !page->IsLive()) return Status::NotFound;
+    value = ExpressionValue::Number(0);
+    const ControlRecord* question = FindQuestion(index, questionId);
+    return question ? ValueOfQuestion(*question, value) : Status::Success;
+}
+
+Status ControlContext::ThisValueGet(ExpressionValue& value) {
+    if (!IsCheck(control_)) return ValueOfQuestion(control_, value);
+    const ControlRecord* owner = OwnerOfCheck(control_);
+    if (!owner) return Status::Unsupported;
+    return owner->opcode.Is(IfrOp::String) ? TextOfQuestion(*owner, value) : ValueOfQuestion(*owner, value);
+}
+
+Status ControlContext::StorageGet(const efi::IfrGetSet& access, ExpressionValue& value) {
+    const auto field = VariableFindByVarstoreId(control_.handle, access);
+    if (!field) return Status::NotFound;
+    value = {access.type, 0};
+    return VariableFieldGet(field->variable, field->offset, LowBytes(value.number, field->width));
+}
+
+Status ControlContext::StorageSet(const efi::IfrGetSet& access, const ExpressionValue& value) {
+    const auto field = VariableFindByVarstoreId(control_.handle, access);
+    if (!field) return Status::NotFound;
+    uint64_t number = value.number;
+    return VariableFieldUpdate(field->variable, field->offset, LowBytes(number, field->width));
+}
+
+IfrOpcode ControlContext::RuleExpression(uint8_t ruleId) {
+    if (const PageRecord* page = Tables().Page(control_.page)) {
+        for (const ControlRecord& control : page->controls) {
+            if (control.type == ControlType::Rule && control.questionId == ruleId) return control.condition;
+        }
+    }
+    return {};
+}
+
+std::optional<std::u16string> ControlContext::String(StringId id) { return HiiGetString(control_.handle, id); }
+
+efi::UnicodeCollationProtocol* ControlContext::Collation() { return LocateUnicodeCollation(); }
+
+std::optional<Bytes> ControlContext::FieldBytes(const ExpressionValue& value) {
+    Bytes bytes(FieldOf(control_).width);
+    if (!value.IsDefined() || bytes.empty()) return std::nullopt;
+    if (!value.IsString()) {
+        CopyBytes(bytes, BytesOf(value.number));
+    } else if (const auto text = TextOf(value)) {
+        CopyBytes(bytes, BytesOfElements(*text));
+    }
+    return bytes;
+}
+
+Status ControlContext::QuestionValueSet(const ExpressionValue& value) {
+    const auto bytes = FieldBytes(value);
+    return bytes ? VariableFieldSetQuiet(control_.variable, IfrQuestionOffset(control_), *bytes) : Status::Success;
+}
+
+}  // namespace ovani

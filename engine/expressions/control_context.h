@@ -1,0 +1,32 @@
+// What an expression on or around a control sees: the working values of the questions, and its form set's strings.
+#pragma once
+
+#include "engine/expressions/evaluator.h"
+#include "engine/forms/records.h"
+
+namespace ovani {
+
+class ControlContext final : public ExpressionContext {
+public:
+    explicit ControlContext(const ControlRecord& control) : control_(control) {}
+
+    Status QuestionValueGet(uint16_t questionId, const Formset& formset, ExpressionValue& value) override;
+    Status ThisValueGet(ExpressionValue& value) override;
+    Status StorageGet(const efi::IfrGetSet& field, ExpressionValue& value) override;
+    Status StorageSet(const efi::IfrGetSet& field, const ExpressionValue& value) override;
+    IfrOpcode RuleExpression(uint8_t ruleId) override;
+    std::optional<std::u16string> String(StringId id) override;
+    efi::UnicodeCollationProtocol* Collation() override;
+
+    /// Gives the control's own question a value that follows from other values, which is no change by the user.
+    Status QuestionValueSet(const ExpressionValue& value);
+    /// A value as the bytes of the control's field; nothing when it has none.
+    std::optional<Bytes> FieldBytes(const ExpressionValue& value);
+
+private:
+    Status FindPage(const Formset& formset, PageIndex& page);
+
+    const ControlRecord& control_;
+};
+
+}  // namespace ovani

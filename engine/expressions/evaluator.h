@@ -1,0 +1,70 @@
+// Evaluates IFR expressions: postfix programs over typed values. All that an expression reads or writes comes through
+// its context, so the evaluator itself calls no firmware service.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/forms/ifr_opcode.h"
+#include "platform/uefi/types.h"
+
+namespace efi {
+struct UnicodeCollationProtocol;
+}
+
+namespace ovani {
+
+struct ExpressionValue {
+    efi::IfrType type = efi::IfrType::Other;  // `Other` is "no value"
+    uint64_t number = 0;                      // of a string from a package: its id
+    /// A computed string is kept as text. Conditions run at every draw, and a string id is never given back.
+    std::optional<std::u16string> text{};
+
+    static ExpressionValue Boolean(bool value) { return {efi::IfrType::Boolean, value}; }
+    static ExpressionValue Number(uint64_t value) { return {efi::IfrType::Uint64, value}; }
+    static ExpressionValue Text(std::u16string value) { return {efi::IfrType::String, 0, std::move(value)}; }
+
+    bool IsInteger() const { return type <= efi::IfrType::Uint64; }
+    /// An integer, a boolean, a time or a date.
+    bool IsNumeric() const { return type <= efi::IfrType::Date; }
+    bool IsString() const { return type == efi::IfrType::String; }
+    bool IsDefined() const { return type <= efi::IfrType::String; }
+    /// As a condition, only the first byte counts.
+    bool IsTrue() const { return static_cast<uint8_t>(number) != 0; }
+
+    bool operator==(const ExpressionValue&) const = default;
+};
+
+class ExpressionContext {
+public:
+    /// The form set of a QUESTION_REF3. With both members zero, it is the expression's own.
+    struct Formset {
+        StringId devicePath = 0;
+        Guid guid{};
+    };
+
+    virtual Status QuestionValueGet(uint16_t questionId, const Formset& formset, ExpressionValue& value) = 0;
+    virtual Status ThisValueGet(ExpressionValue& value) = 0;
+    virtual Status StorageGet(const efi::IfrGetSet& field, ExpressionValue& value) = 0;
+    virtual Status StorageSet(const efi::IfrGetSet& field, const ExpressionValue& value) = 0;
+    /// The first opcode of a rule's expression; the empty opcode when there is no such rule.
+    virtual IfrOpcode RuleExpression(uint8_t ruleId) = 0;
+    virtual std::optional<std::u16string> String(StringId id) = 0;
+    /// Null when the platform has none.
+    virtual efi::UnicodeCollationProtocol* Collation() = 0;
+
+    std::optional<std::u16string> TextOf(const ExpressionValue& string) {
+        return string.text ? string.text : String(static_cast<StringId>(string.number));
+    }
+
+protected:
+    ~ExpressionContext() = default;
+};
+
+/// The expression ends with the scope of `first`, or else before the first opcode that is no operation.
+[[nodiscard]] Status EvaluateExpression(IfrOpcode first, ExpressionContext& context, ExpressionValue& result);
+
+/// For a question's READ and WRITE. These may also GET and SET storage and MAP values, and choose by any number.
+[[nodiscard]] Status SideExpressionEvaluate(IfrOpcode first, ExpressionContext& context, ExpressionValue& result);
+
+}  // namespace ovani
