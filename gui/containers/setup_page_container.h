@@ -1,0 +1,25 @@
+// The frame around the tabbed pages. Left and right, wherever they are left unused, go to its tab bar, and its owner
+// learns which item of a page has the focus (ControlEvent::FocusedItemChanged).
+#pragma once
+
+#include "gui/containers/page_container.h"
+
+namespace ovani {
+
+class COvaniSetupPageContainer final : public CPageContainer {
+public:
+    static constexpr ControlClassId kClassId{u"COvaniSetupPageContainer"};
+
+    explicit COvaniSetupPageContainer(CView* parent);
+
+    bool OnAction(EngineAction) override { return false; }
+    void OnEvent(GuiEventCode code) override;
+
+private:
+    void StepTabBar(EngineAction action);
+    void ReportFocusedItem();
+
+    bool steppingTabBar_ = false;
+};
+
+}  // namespace ovani

@@ -1,0 +1,33 @@
+// The scrolling column that holds the rows of a page. The keys move the focus from row to row and keep it in sight.
+#pragma once
+
+#include "gui/containers/list_container.h"
+
+namespace ovani {
+
+class CVerticalListContainer final : public CListContainer {
+public:
+    static constexpr ControlClassId kClassId{u"CVerticalListContainer"};
+
+    explicit CVerticalListContainer(CView* parent);
+
+    // How far the content can still scroll that way.
+    int RoomToScroll(Direction direction) const;
+    // Scrolls just far enough to show a view of the content, without the usual gap.
+    void RevealAtOnce(const CView* target);
+    // Scrolls to the end and makes the last row the current one, without moving the focus.
+    void SelectLastRow();
+
+    bool OnAction(EngineAction action) override;
+    void OnEvent(GuiEventCode code) override;
+
+private:
+    void Step(Direction direction);
+    // Returns the first (last) view that can take the focus.
+    CView* ScrollToEnd(Direction direction);
+    void TurnPage(Direction direction);
+    int PageDistance(Direction direction) const;
+    const CView* RowAround(const CView* view) const;
+};
+
+}  // namespace ovani
