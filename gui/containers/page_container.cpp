@@ -12,7 +12,8 @@ enum class VerticalKey { Navigate, Ignore, PassOn };
 VerticalKey TreatmentOf(NavigationMode mode, GuiEventCode code) {
     if (mode == NavigationMode::Wrap || mode == NavigationMode::Open) return VerticalKey::Navigate;
     const auto passesThisOne = code == GuiEventCode::MoveUp ? NavigationMode::WrapPassUp : NavigationMode::WrapPassDown;
-    return mode == passesThisOne || mode == NavigationMode::WrapPassVertical ? VerticalKey::PassOn : VerticalKey::Ignore;
+    return mode == passesThisOne || mode == NavigationMode::WrapPassVertical ? VerticalKey::PassOn
+                                                                             : VerticalKey::Ignore;
 }
 
 Direction DirectionOf(GuiEventCode code) {

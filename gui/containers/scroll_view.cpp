@@ -15,7 +15,10 @@ constexpr int kShortestThumb = 10;
 }  // namespace
 
 CScrollView::CScrollView(CView* parent, AxisMode axes)
-    : CGuiObject(parent), vertical_(axes == AxisMode::Vertical), scroller_(nullptr, axes), thumb_(CView::Create(GetView())) {
+    : CGuiObject(parent),
+      vertical_(axes == AxisMode::Vertical),
+      scroller_(nullptr, axes),
+      thumb_(CView::Create(GetView())) {
     GetView()->SetClipChildren(true);
     GetView()->SetPointerEnabled(true);
     thumb_->SetVisible(false);

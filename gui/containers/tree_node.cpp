@@ -54,7 +54,7 @@ public:
     void Layout(CView& view) override {
         int y = spacing_.topMargin;
         int bottom = y;
-        for (CView* child : view.Children()) {
+        for (CView* child : children_) {
             if (!child->GetVisible()) continue;
             child->SetPosition(spacing_.leftMargin + kIndent, y);
             bottom = y + child->GetHeight();
@@ -123,8 +123,9 @@ void CTreeNodeContainer::SetExpanded(bool expanded) {
     expanded_ = expanded;
     for (CView* child : inner_->Children()) {
         const CControl* control = child->GetOwner() ? child->GetOwner()->AsControl() : nullptr;
-        const bool withheld = control && (OwnerAs<CTreeNodeContainer>(child) ? !control->IsEnabled()
-                                                                             : control->GetState() == ControlState::Hidden);
+        const bool withheld =
+            control &&
+            (OwnerAs<CTreeNodeContainer>(child) ? !control->IsEnabled() : control->GetState() == ControlState::Hidden);
         if (child != title_->GetView() && !withheld) ShowRow(child, expanded);
     }
     RefreshAppearance();

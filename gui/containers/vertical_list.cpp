@@ -96,7 +96,8 @@ void CVerticalListContainer::SelectLastRow() {
 
 int CVerticalListContainer::RoomToScroll(Direction direction) const {
     const int above = -inner_->GetY();
-    return std::max(direction == Direction::Backward ? above : inner_->GetHeight() - above - GetContentView()->GetHeight(), 0);
+    return std::max(
+        direction == Direction::Backward ? above : inner_->GetHeight() - above - GetContentView()->GetHeight(), 0);
 }
 
 // One viewport, less the visible part of a row that its far edge cuts: that row is then shown whole.
@@ -122,7 +123,7 @@ void CVerticalListContainer::TurnPage(Direction direction) {
     for (CView* row : inner_->Children()) {
         CView* target = CView::NextFocusable(row);
         if (!target || target->GetAbsY() >= viewport.bottom) return;
-        if (target->GetAbsY() < viewport.top) continue;
+        if (target->GetAbsY() <= viewport.top) continue;
         MoveFocusTo(target);
         return;
     }

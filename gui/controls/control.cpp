@@ -249,6 +249,11 @@ void CControl::PlaceContentAt(const ScrollRequest& request) {
     MoveAlong(request.axis, *request.content, ScrollTarget(request));
 }
 
+void CControl::FinishScrolling() {
+    if (scroll_.animator.IsRunning()) scroll_.OnAnimationProgress(scroll_.animator, 1);
+    StopScrolling();
+}
+
 void CControl::Scroll::OnAnimationProgress(CAnimator&, double eased) {
     if (content) MoveAlong(axis, *content, Interpolate(start, end, eased));
 }

@@ -85,6 +85,8 @@ public:
     void AnimateContentTo(const ScrollRequest& request);
     void PlaceContentAt(const ScrollRequest& request);
     void StopScrolling() { scroll_.animator.StopAnimation(); }
+    // Skips to the end of a scroll that is under way.
+    void FinishScrolling();
 
     CControl* AsControl() final { return this; }
     void OnPointerMove(const PointerEvent& event) override;

@@ -1,6 +1,12 @@
 #include "gui/controls/control_style.h"
 
+#include "gui/core/scale.h"
+
 namespace ovani {
+
+FlowSpacing LayoutParameters::ScaledSpacing() const {
+    return {ScaleX(leftMargin), ScaleY(topMargin), ScaleX(gapX), ScaleY(gapY)};
+}
 namespace {
 
 // The attributes that set one thing for each look.

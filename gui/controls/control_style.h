@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gui/controls/attributes.h"
+#include "gui/layout/flow_layout.h"
 #include "gui/text/font_table.h"
 #include "kit2d/color.h"
 
@@ -44,6 +45,9 @@ struct LayoutParameters {
     int gapY = 0;
     int listStart = 0;
     int listGap = 0;
+
+    // The margins and gaps in screen pixels.
+    FlowSpacing ScaledSpacing() const;
 };
 
 // A colour of 0 and an empty picture are "not given": what is showing stays.

@@ -19,8 +19,8 @@ enum class ControlEvent : uint8_t {
     Tick = 23,                // a page's refresh timer
     SuspendRefresh = 24,      // a date or time editor opened...
     ResumeRefresh = 25,       // ...and closed
-    FocusGained = 26,         // buttons
-    FocusLost = 27,           // buttons
+    FocusGained = 26,         // buttons, and flow containers for their children
+    FocusLost = 27,           // the same
     HoverEntered = 28,        // switches, and buttons with Attribute::ReportHover
     HoverLeft = 29,           // the same
     FocusedItemChanged = 30,  // `focusedItem`

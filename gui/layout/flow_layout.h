@@ -5,8 +5,9 @@
 
 namespace ovani {
 
-// The values of Attribute::FlowMode.
-enum class FlowMode { TopLeft = 0, BottomRight = 3 };
+// The values of Attribute::FlowMode. In a flow container, left and right stay inside the group in all modes but
+// TopLeft, and Tab does too in TopLeftCycling.
+enum class FlowMode { TopLeft = 0, TopLeftCycling = 1, BottomRight = 3 };
 
 struct FlowSpacing {
     int leftMargin = 0;

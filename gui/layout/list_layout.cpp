@@ -6,7 +6,7 @@ namespace ovani {
 
 void CListLayout::Layout(CView& view) {
     int position = startOffset_;
-    for (CView* child : view.Children()) {
+    for (CView* child : children_) {
         if (!child->GetVisible() || child->GetExcludeFromParentLayout()) continue;
         if (direction_ == Direction::Vertical) {
             child->SetY(position);

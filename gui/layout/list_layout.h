@@ -1,4 +1,5 @@
-// Stacks the children of a view in one column or one row.
+// Stacks the widgets in a view in one column or one row, in the order in which they were added. A row that is brought
+// to the front keeps its place.
 #pragma once
 
 #include "gui/layout/layout.h"
