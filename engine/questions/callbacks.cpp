@@ -4,6 +4,7 @@
 
 #include "engine/core/hooks.h"
 #include "engine/forms/ifr_accessors.h"
+#include "engine/forms/setup_data.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/protocols.h"
 #include "engine/hii/strings.h"
@@ -227,6 +228,12 @@ Status ChangeControlValue(const ControlRecord& control, ByteSpan value) {
 Status CallActionControlCallback(const ControlRecord& control) {
     CallbackValue prompt(control.handle, IfrType::Other, BytesOf(IfrPromptToken(control.opcode)));
     return CallAndAct(CalleeOf(control), BrowserAction::Changing, prompt);
+}
+
+Status CallSpecialControlCallback(efi::HiiHandle handle, uint16_t questionId, const SpecialControlEntry& entry) {
+    const setup_data::SpecialControl image = FlatRecord(entry);
+    CallbackValue address(handle, IfrType::Uint64, BytesOf(uint64_t{reinterpret_cast<uintptr_t>(&image)}));
+    return CallFormCallback({handle, questionId}, BrowserAction::Changed, address).status;
 }
 
 }  // namespace ovani
