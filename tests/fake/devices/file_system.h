@@ -1,0 +1,50 @@
+// A file system in memory that behaves as FAT does: names ignore case, and folders other than the root list "." and
+// "..".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/base/bytes.h"
+#include "platform/uefi/file_system.h"
+#include "tests/fake/core/binding.h"
+
+namespace ovani::fake {
+
+class FileSystem {
+public:
+    FileSystem();
+    FileSystem(const FileSystem&) = delete;
+
+    /// The test's own access. Paths start at the root and are divided by '\'; missing folders are created.
+    void Put(std::u16string_view path, ByteSpan contents);
+    void MakeFolder(std::u16string_view path);
+    /// Null when there is no such file.
+    const Bytes* Find(std::u16string_view path) const;
+    /// The names in a folder, oldest first.
+    std::vector<std::u16string> List(std::u16string_view folder = u"") const;
+
+    size_t OpenFiles() const { return openFiles_; }
+
+    std::u16string label;
+    uint64_t capacity = uint64_t{256} << 20;
+    bool readOnly = false;
+    /// What reading and writing the data of a file answer, unless it is Success.
+    Status readFailure = Status::Success;
+    Status writeFailure = Status::Success;
+    /// Once false, everything but closing answers NoMedia.
+    bool present = true;
+
+    Bound<efi::SimpleFileSystemProtocol, FileSystem> protocol{this};
+
+private:
+    struct Node;
+    class OpenFile;
+
+    Status OpenVolume(efi::FileProtocol** root);
+
+    std::shared_ptr<Node> root_;
+    size_t openFiles_ = 0;
+};
+
+}  // namespace ovani::fake
