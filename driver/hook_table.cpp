@@ -1,5 +1,9 @@
 #include "driver/hook_table.h"
 
+#include "engine/input/key_map.h"
+#include "engine/text/setup_colors.h"
+#include "post/devices/names.h"
+
 namespace ovani {
 namespace {
 
@@ -7,11 +11,11 @@ namespace {
 constexpr HookEntry kHookTable[] = {
     Register<>(hook::kDrawPostLogo),
     Register<>(hook::kPasswordAtPost),
-    Register<>(hook::kSetupEntry),
+    Register<DecorateBootOptionNames>(hook::kSetupEntry),
     Register<>(hook::kBeforeDefaultBoot),
     Register<>(hook::kStartupDone),
     Register<>(hook::kPostFlowStart),
-    Register<>(hook::kMapKeyToAction),
+    Register<MapKeyToControlAction>(hook::kMapKeyToAction),
     Register<>(hook::kPollPostKeys),
     Register<>(hook::kBeforeLegacyBoot),
     Register<>(hook::kAfterLegacyBoot),
@@ -25,7 +29,7 @@ constexpr HookEntry kHookTable[] = {
     Register<>(hook::kSpare3),
     Register<>(hook::kSpare4),
     Register<PasswordScramble>(hook::kEncodePassword),
-    Register<>(hook::kGetColors),
+    Register<GetSetupColors>(hook::kGetColors),
     Register<>(hook::kUnhandledEditKey),
     Register<>(hook::kUserDefaultsRestored),
     Register<>(hook::kDefaultsBuilt),
@@ -35,7 +39,7 @@ constexpr HookEntry kHookTable[] = {
     Register<>(hook::kBootMenuChoice),
     Register<>(hook::kLoadDefaults),
     Register<>(hook::kBeforeReset),
-    Register<>(hook::kMapMouseToAction),
+    Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),
     Register<>(hook::kAfterSignOn),
     Register<>(hook::kSetupDataReady),

@@ -34,7 +34,8 @@ GlyphStarts FindGlyphStarts(const ScreenRow& cells, int columns) {
 }
 
 // The part of a run that is worth writing, if any.
-std::optional<Run> ChangedPart(Run run, const ScreenRow& wanted, const ScreenRow& shown, const GlyphStarts& shownStarts) {
+std::optional<Run> ChangedPart(Run run, const ScreenRow& wanted, const ScreenRow& shown,
+                               const GlyphStarts& shownStarts) {
     if (run.end - run.begin <= kLongestRewrittenGap) return run;
 
     std::optional<int> first;

@@ -15,7 +15,8 @@ constexpr TextAttribute kShadowAttribute = paper::kBlack;
 bool IsOnScreen(int column, int row) { return CellArea{0, 0, ScreenColumns(), ScreenRows()}.Contains({column, row}); }
 
 void ColorCell(int column, int row, TextAttribute attribute) {
-    if (attribute != kKeepAttribute && IsOnScreen(column, row)) ScreenWorkingBuffer()[row][column].attribute = attribute;
+    if (attribute != kKeepAttribute && IsOnScreen(column, row))
+        ScreenWorkingBuffer()[row][column].attribute = attribute;
 }
 
 void DrawRule(int column, int row, int width, char16_t leftEnd, char16_t rightEnd) {

@@ -103,7 +103,8 @@ Status UiEditBox::HandleAction(UiAction& action) {
         case EngineAction::Tab:
             break;
         case EngineAction::Enter:
-            Report(ui::TextChanged{record_.variable, IfrQuestionOffset(record_), IfrStorageWidth(record_.opcode), text_});
+            Report(
+                ui::TextChanged{record_.variable, IfrQuestionOffset(record_), IfrStorageWidth(record_.opcode), text_});
             editing_ = false;
             break;
         case EngineAction::Backspace:

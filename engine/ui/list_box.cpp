@@ -124,7 +124,8 @@ void UiListBox::DrawItem(int index, int row) {
     TextAttribute colors = Colors();
     if (item.kind == Kind::Disabled) colors = ink::kLightGray | background_;
     if (index == selection_) colors = kHighlightAttribute;
-    ScreenWriteText(area_.column + 2, row, FitText(item.text, area_.width - kSideMargins - (Scrolls() ? 1 : 0)), colors);
+    ScreenWriteText(area_.column + 2, row, FitText(item.text, area_.width - kSideMargins - (Scrolls() ? 1 : 0)),
+                    colors);
 }
 
 Status UiListBox::HandleAction(UiAction& action) {

@@ -26,7 +26,9 @@ Status UiMemo::Initialize(const ControlRecord& record) {
     return Status::Success;
 }
 
-std::u16string UiMemo::Text() const { return text_ ? *text_ : GetString(record_.handle, IfrTitleToken(record_.opcode)); }
+std::u16string UiMemo::Text() const {
+    return text_ ? *text_ : GetString(record_.handle, IfrTitleToken(record_.opcode));
+}
 
 Status UiMemo::Draw() {
     const ConditionResult state = record_.condition ? EvaluateControlConditions(record_) : ConditionResult::Shown;

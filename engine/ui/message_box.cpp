@@ -167,7 +167,8 @@ void UiMessageBox::DrawButtons(int row) {
 void UiMessageBox::DrawProgress(int row) {
     ScreenWriteRepeated(area_.column + 1, row, ProgressBlocks(percent_, area_.width - 2), glyph::kFullBlock,
                         ink::kCyan | background_);
-    ScreenWriteAligned(area_.column, area_.Right(), row - 1, TextAlignment::Center, Format(u"%d%%", percent_), Colors());
+    ScreenWriteAligned(area_.column, area_.Right(), row - 1, TextAlignment::Center, Format(u"%d%%", percent_),
+                       Colors());
 }
 
 Status UiMessageBox::HandleAction(UiAction& action) {

@@ -55,6 +55,7 @@ constexpr std::optional<uint8_t> HexDigitValue(char16_t c) {
 
 /// Without leading and trailing spaces.
 std::u16string_view Trim(std::u16string_view text);
+inline std::u16string_view TrimEnd(std::u16string_view text) { return text.substr(0, text.find_last_not_of(u' ') + 1); }
 
 /// Zeroes all of a secret's storage and empties it. Reserve room for a secret first: growing leaves copies behind.
 void Wipe(std::u16string& secret);

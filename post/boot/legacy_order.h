@@ -8,9 +8,9 @@
 
 namespace ovani {
 
-/// Gives each legacy option of `BootOrder` its group and its devices, and drops from both variables what finds no
-/// partner. A damaged `LegacyDevOrder` changes nothing.
-Status RebuildLegacyDevOrder();
+/// Gives each legacy option of the order its group and its devices. An option without a group leaves the order, and a
+/// group without an option leaves the variable. A damaged `LegacyDevOrder` changes nothing.
+Status RebuildLegacyDevOrder(std::vector<uint16_t>& bootOrder);
 
 /// For a boot of the options in `order`, or of `option` alone when that is empty.
 Status SetBbsPrioritiesForOrder(const LoadOptionEntry& option, std::span<const uint16_t> order);

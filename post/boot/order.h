@@ -8,6 +8,9 @@
 
 namespace ovani {
 
+inline constexpr std::u16string_view kBootNowCountName = u"BootNowCount";
+inline constexpr Guid kBootNowCountGuid = MakeGuid("052E6EB0-F240-42C5-8309-45874545C6B4");
+
 /// Also rebuilds the legacy device order.
 void RebuildBootOrder();
 void RebuildDriverOrder();
@@ -20,8 +23,5 @@ inline bool IsFilteredOut(const LoadOptionEntry& option) { return FilterHiddenOp
 
 /// Moves the options that are filtered out behind the others, which keep their order.
 void MoveHiddenOptionsBack(LoadOptionList& list, std::span<uint16_t> order);
-
-/// Spares the flash a write when the order is already stored.
-void StoreOrder(const LoadOptionList& list, std::span<const uint16_t> order);
 
 }  // namespace ovani

@@ -139,7 +139,8 @@ private:
             case CharacterClass::LettersAndDigits:
                 return IsLetter(character) || IsDigit(character);
             case CharacterClass::Filtered:
-                return !filter_ || filter_(static_cast<uint16_t>(focused_), character, fields_[focused_].Text().c_str());
+                return !filter_ ||
+                       filter_(static_cast<uint16_t>(focused_), character, fields_[focused_].Text().c_str());
             default:
                 return true;
         }

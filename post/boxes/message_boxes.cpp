@@ -19,9 +19,11 @@ constexpr uint16_t kMaxCustomButtons = 4;
 Status PostMessageBoxText(const char16_t* title, const char16_t* message, BoxType type, uint8_t* button) {
     CloseInfoBox();
     // The text POST screen can have a picture on it, which the text buffer knows nothing of.
-    const GraphicsBackup picture = CurrentPostState() == PostState::TextScreen ? GraphicsBackup::Take() : GraphicsBackup();
+    const GraphicsBackup picture =
+        CurrentPostState() == PostState::TextScreen ? GraphicsBackup::Take() : GraphicsBackup();
     {
-        UiMessageBox box({.title = std::u16string(ViewOf(title)), .text = std::u16string(ViewOf(message)), .type = type});
+        UiMessageBox box(
+            {.title = std::u16string(ViewOf(title)), .text = std::u16string(ViewOf(message)), .type = type});
         const uint8_t chosen = MessageBoxModalLoop(box).value_or(kSecondButton);
         if (button) *button = chosen;
     }
