@@ -51,7 +51,7 @@ public:
     void SetSpacing(const FlowSpacing& spacing) { spacing_ = spacing; }
     int GetContentHeight() const { return contentHeight_; }
 
-    void Layout(CView& view) override {
+    void Layout(CView&) override {
         int y = spacing_.topMargin;
         int bottom = y;
         for (CView* child : children_) {

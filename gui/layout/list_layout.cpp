@@ -4,7 +4,7 @@
 
 namespace ovani {
 
-void CListLayout::Layout(CView& view) {
+void CListLayout::Layout(CView&) {
     int position = startOffset_;
     for (CView* child : children_) {
         if (!child->GetVisible() || child->GetExcludeFromParentLayout()) continue;
