@@ -33,6 +33,7 @@ LANGUAGE_NAMES = set(map(ord, "繁體简体中文日本語한국어"))  # a plat
 WIDTH = 0.9
 ASCENT, DESCENT = 0.95, 0.25
 
+COMMENT = re.compile(r"^#.*", re.MULTILINE)
 ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})")
 
 
@@ -45,6 +46,8 @@ def open_font(path):
 def subset(font, codes, hinting):
     from fontTools.subset import Options, Subsetter
 
+    if missing := sorted(codes - font.getBestCmap().keys()):
+        sys.exit("error: no font has a glyph for " + ", ".join(f"{chr(code)} (U+{code:04X})" for code in missing))
     options = Options(hinting=hinting, layout_features=[], notdef_outline=True)
     options.drop_tables += ["FFTM", "GDEF", "GPOS", "GSUB", "LTSH", "VDMX", "hdmx", "kern", "vhea", "vmtx"]
     subsetter = Subsetter(options)
@@ -76,7 +79,7 @@ def save(font, output):
 def write_list(output, string_files):
     codes = set()
     for file in string_files:
-        text = Path(file).read_text(encoding="utf-8")
+        text = COMMENT.sub("", Path(file).read_text(encoding="utf-8"))
         codes.update(map(ord, text), (int(digits, 16) for digits in ESCAPE.findall(text)))
     listed = "".join(f"{code:04X}\n" for code in sorted(codes - EUROPEAN - SYMBOLS) if code > 0xFF)
     if not output.exists() or output.read_text() != listed:
@@ -85,10 +88,7 @@ def write_list(output, string_files):
 
 def make_cjk(output, list_file):
     codes = SYMBOLS | LANGUAGE_NAMES | {int(line, 16) for line in Path(list_file).read_text().split()}
-    font = open_font(CJK)
-    if missing := codes - font.getBestCmap().keys():
-        sys.exit("error: the strings use characters that no font has: " + " ".join(f"U+{c:04X}" for c in missing))
-    save(subset(font, codes, hinting=False), output)
+    save(subset(open_font(CJK), codes, hinting=False), output)
 
 
 def main():

@@ -8,7 +8,7 @@ namespace ovani {
 namespace jpeg {
 namespace {
 
-using Block = std::array<int16_t, kBlockSize>;
+using Block = std::array<int, kBlockSize>;
 
 constexpr int kFractionBits = 14;
 constexpr int kLevelShift = 128;
@@ -85,10 +85,10 @@ private:
 constexpr int Times(int value, int factor) { return static_cast<int>(int64_t{value} * factor >> kFractionBits); }
 
 // Lee's inverse DCT of eight values, `stride` apart. kHalfSecantN is 1 / (2 cos(N pi / 16)).
-void InverseDct8(int16_t* values, int stride) {
+void InverseDct8(int* values, int stride) {
     constexpr int kHalfSecant1 = 8352, kHalfSecant2 = 8867, kHalfSecant3 = 9852, kHalfSecant4 = 11585,
                   kHalfSecant5 = 14745, kHalfSecant6 = 21407, kHalfSecant7 = 41990;
-    const auto x = [&](int index) -> int { return values[index * stride]; };
+    const auto x = [&](int index) { return values[index * stride]; };
 
     const int a0 = Times(x(0), kHalfSecant4);
     const int a4 = Times(x(4), kHalfSecant4);
@@ -105,14 +105,18 @@ void InverseDct8(int16_t* values, int stride) {
                        Times(x(1) - g - oddInner, kHalfSecant5), Times(x(1) + g - oddOuter, kHalfSecant7)};
 
     for (int i = 0; i < kBlockSide / 2; ++i) {
-        values[i * stride] = static_cast<int16_t>((even[i] + odd[i]) >> 1);
-        values[(kBlockSide - 1 - i) * stride] = static_cast<int16_t>((even[i] - odd[i]) >> 1);
+        values[i * stride] = (even[i] + odd[i]) >> 1;
+        values[(kBlockSide - 1 - i) * stride] = (even[i] - odd[i]) >> 1;
     }
 }
 
 void InverseDct(Block& block) {
+    // Without these the rounding errors add up to a dark speck in the first corner of every block.
+    constexpr int kGuardBits = 4;
+    for (int& value : block) value <<= kGuardBits;
     for (int row = 0; row < kBlockSide; ++row) InverseDct8(block.data() + row * kBlockSide, 1);
     for (int column = 0; column < kBlockSide; ++column) InverseDct8(block.data() + column, kBlockSide);
+    for (int& value : block) value = (value + (1 << (kGuardBits - 1))) >> kGuardBits;
 }
 
 efi::BltPixel ToPixel(int luma, int blueDifference, int redDifference) {

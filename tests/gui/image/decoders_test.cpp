@@ -17,8 +17,8 @@ using test::LooksLike;
 
 constexpr size_t kSamplePixels = 37 * 21;
 constexpr test::Tolerance kExact{.channel = 0};
-// Our colour constants and our inverse DCT are both a little coarser than the other library's.
-constexpr test::Tolerance kJpegTolerance{.channel = 7};
+// Our colour constants differ a little from the other library's.
+constexpr test::Tolerance kJpegTolerance{.channel = 5};
 
 constexpr uint8_t kFrame = 0xC0, kHuffmanTables = 0xC4, kScan = 0xDA, kQuantizationTables = 0xDB, kJfif = 0xE0;
 
@@ -201,14 +201,14 @@ TEST(Decoders, RefuseEveryTruncation) {
 TEST(Decoders, AskForALargerBufferAndThenFillIt) {
     for (const auto& [name, decode] : {std::pair{"depth24.bmp", &ConvertBmpToPixels}, {"420.jpg", &DecodeJpegToPixels}}) {
         std::vector<efi::BltPixel> buffer(kSamplePixels);
-        PixelBlock tooSmall(std::span(buffer).first(kSamplePixels - 1));
+        PixelBlock tooSmall({buffer.data(), kSamplePixels - 1});
         EXPECT_EQ(decode(Sample(name), tooSmall), Status::BufferTooSmall);
         EXPECT_EQ(tooSmall.SizeInBytes(), kSamplePixels * 4);
         EXPECT_EQ(buffer.front().blue, 0);
 
         PixelBlock exact(buffer);
         EXPECT_EQ(decode(Sample(name), exact), Status::Success);
-        EXPECT_NEAR(buffer.front().blue, 210, 10) << name;
+        EXPECT_NEAR(buffer.back().blue, kit2d::BlueOf(Reference(name).Pixels().back()), kJpegTolerance.channel) << name;
     }
 }
 
