@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 OWN_SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: run test firmware fuzz host host-test machine-test format format-check deps clean
+.PHONY: run test firmware bench fuzz host host-test machine-test format format-check deps clean
 .NOTPARALLEL:
 
 run: firmware
@@ -25,6 +25,9 @@ host-test: host
 
 machine-test: firmware
 	$(PYTHON) -m pytest -q -n $(JOBS) tests/machine
+
+bench: firmware
+	$(PYTHON) bench/run.py
 
 fuzz: deps
 	@tools/install-packages clang libclang-rt-14-dev

@@ -1,5 +1,6 @@
 // The image entry point, and what the compiler and the C++ library expect of a run-time.
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "platform/base/debug.h"
@@ -60,6 +61,8 @@ int atexit(Procedure run) {
     return 0;
 }
 
+int _CRT_MT = 0;  // no threads, so shared_ptr counts without locking
+
 void abort() { Panic("abort"); }
 void _assert(const char* condition, const char*, unsigned) { Panic(condition); }
 void __cxa_pure_virtual() { Panic("pure virtual call"); }
@@ -76,5 +79,8 @@ void __throw_logic_error(const char* what) { Panic(what); }
 void __throw_out_of_range(const char* what) { Panic(what); }
 void __throw_out_of_range_fmt(const char* what, ...) { Panic(what); }
 void terminate() noexcept { Panic("terminate"); }
+
+// The library's own would bring in run-time type information.
+bool _Sp_make_shared_tag::_S_eq(const type_info& type) noexcept { return &type == &_S_ti(); }
 
 }  // namespace std

@@ -25,7 +25,8 @@ IntRect Inked(const Bitmap& bitmap) {
 
 Bitmap Filled(const IntRect& area, Color color) {
     Bitmap bitmap(20, 10);
-    for (int y = area.top; y < area.bottom; ++y) std::fill(bitmap.Row(y) + area.left, bitmap.Row(y) + area.right, color);
+    for (int y = area.top; y < area.bottom; ++y)
+        std::fill(bitmap.Row(y) + area.left, bitmap.Row(y) + area.right, color);
     return bitmap;
 }
 

@@ -29,7 +29,8 @@ Bitmap Reference(const std::string& name) { return test::ReadPng(SamplePath(name
 // The road of the POST screen. Empty when the file is refused.
 Bitmap DecodeForPost(ByteSpan file) {
     PixelBlock block;
-    const Status status = !file.empty() && file[0] == 0xFF ? DecodeJpegToPixels(file, block) : ConvertBmpToPixels(file, block);
+    const Status status =
+        !file.empty() && file[0] == 0xFF ? DecodeJpegToPixels(file, block) : ConvertBmpToPixels(file, block);
     if (status != Status::Success) {
         EXPECT_EQ(status, Status::Unsupported);
         return {};
@@ -199,7 +200,8 @@ TEST(Decoders, RefuseEveryTruncation) {
 }
 
 TEST(Decoders, AskForALargerBufferAndThenFillIt) {
-    for (const auto& [name, decode] : {std::pair{"depth24.bmp", &ConvertBmpToPixels}, {"420.jpg", &DecodeJpegToPixels}}) {
+    for (const auto& [name, decode] :
+         {std::pair{"depth24.bmp", &ConvertBmpToPixels}, {"420.jpg", &DecodeJpegToPixels}}) {
         std::vector<efi::BltPixel> buffer(kSamplePixels);
         PixelBlock tooSmall({buffer.data(), kSamplePixels - 1});
         EXPECT_EQ(decode(Sample(name), tooSmall), Status::BufferTooSmall);

@@ -15,7 +15,9 @@ using testing::ElementsAre;
 constexpr Guid kOtherGuid = MakeGuid("0BADCAFE-0000-4000-8000-000000000001");
 constexpr uint16_t kCursorImage = 2560;
 
-Bytes Sample(const std::string& name) { return test::ReadHostFile(test::SourcePath("tests/gui/image/samples/" + name)); }
+Bytes Sample(const std::string& name) {
+    return test::ReadHostFile(test::SourcePath("tests/gui/image/samples/" + name));
+}
 
 class ImageCache : public testing::Test {
 protected:

@@ -1,0 +1,46 @@
+#include "bench/blend_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/base/debug.h"
+#include "platform/hardware/hardware.h"
+
+namespace ovani::bench {
+namespace {
+
+[[gnu::noipa, gnu::optimize("no-tree-vectorize")]] void BlendPass(uint32_t* destination, const uint32_t* source) {
+    constexpr uint32_t kRedAndBlue = 0x00FF00FF;
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+        const uint32_t kept = 256 - (source[i] >> 24);
+        const uint32_t under = destination[i];
+        destination[i] = source[i] + ((under & kRedAndBlue) * kept >> 8 & kRedAndBlue) +
+                         ((under >> 8 & kRedAndBlue) * kept & ~kRedAndBlue);
+    }
+}
+
+uint64_t Time(const std::function<void()>& work) {
+    const uint64_t start = NativeHardware().ReadTimeStampCounter();
+    work();
+    return NativeHardware().ReadTimeStampCounter() - start;
+}
+
+}  // namespace
+
+void Report(std::string_view name, int limit, const std::function<void()>& work) {
+    const std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);
+    std::vector<uint32_t> destination(source.size());
+
+    // In pairs, so that a change in the load of the machine affects both sides.
+    std::array<uint64_t, 31> hundredths;
+    for (uint64_t& ratio : hundredths) {
+        const uint64_t pass = Time([&] { BlendPass(destination.data(), source.data()); });
+        ratio = Time(work) * 100 / pass;
+    }
+    std::sort(hundredths.begin(), hundredths.end());
+    const uint64_t median = hundredths[hundredths.size() / 2];
+    DebugPrint("bench: %a %u.%02u %d\n", name, median / 100, median % 100, limit);
+}
+
+}  // namespace ovani::bench
