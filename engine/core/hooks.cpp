@@ -1,6 +1,8 @@
 #include "engine/core/hooks.h"
 
 #include "build_settings.h"
+#include "engine/input/key_map.h"
+#include "engine/text/setup_colors.h"
 #include "platform/base/strings.h"
 
 namespace ovani {
@@ -29,16 +31,16 @@ bool HookCheckPasswordAtPost() {
 }
 
 EngineAction HookMapKeyToAction(const KeyRecord& key) {
-    return HookCallReturnLast(hook::kMapKeyToAction, nullptr, key);
+    return HookCallReturnLast(hook::kMapKeyToAction, MapKeyToControlAction, key);
 }
 
 EngineAction HookMapMouseToAction(const MouseAction& mouse) {
-    return HookCallReturnLast(hook::kMapMouseToAction, nullptr, mouse);
+    return HookCallReturnLast(hook::kMapMouseToAction, MapMouseEventToAction, mouse);
 }
 
 void HookPollPostKeys(efi::Event, void*) { HookCallAll(hook::kPollPostKeys); }
 
-void HookGetColors(SetupColors& colors) { HookCallWithArgs(hook::kGetColors, nullptr, colors); }
+void HookGetColors(SetupColors& colors) { HookCallWithArgs(hook::kGetColors, GetSetupColors, colors); }
 
 void HookEncodePassword(std::span<uint8_t> text) { HookCallWithArgs(hook::kEncodePassword, PasswordScramble, text); }
 
