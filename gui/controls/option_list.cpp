@@ -79,9 +79,6 @@ void COptionList::SetOptions(OptionSet options) {
 
     for (size_t i = 0; i < rows_.size(); ++i) ShowOption(*rows_[i], oneOf->texts[i]);
     FitHeightToRows(firstRows);
-    // A list that became shorter may be scrolled past its end.
-    const int lowest = std::min(scrollView_->GetView()->GetHeight() - inner_->GetHeight(), 0);
-    if (inner_->GetAutoHeight() && inner_->GetY() < lowest) inner_->SetY(lowest);
     Mark(marked_);
 }
 
@@ -155,6 +152,7 @@ void COptionList::MoveHighlight(int index, Motion motion) {
 
     // A scroll that is still under way would carry the row out of sight again.
     StopScrolling();
+    scrollView_->StopCoasting();
     const bool above = IsAboveViewport(highlight_);
     if (!above && !IsBelowViewport(highlight_)) return;
     const ScrollRequest request{.content = inner_,

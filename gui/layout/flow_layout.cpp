@@ -37,12 +37,12 @@ IntRect FindPlace(const CView& view, const CView& child, const std::vector<IntRe
     }
 }
 
-int MeasureContent(const CView& view, int topMargin) {
-    const CView* child = view.GetFirstChild();
-    if (!child) return 0;
-    int top = child->GetY();
+int MeasureContent(const std::vector<CView*>& children, int topMargin) {
+    if (children.empty()) return 0;
+    int top = children.front()->GetY();
     int bottom = top;
-    for (; child && child->GetVisible(); child = child->GetNextSibling()) {
+    for (const CView* child : children) {
+        if (!child->GetVisible()) break;
         top = std::min(top, child->GetY());
         bottom = std::max(bottom, child->GetY() + child->GetHeight());
     }
@@ -54,7 +54,8 @@ int MeasureContent(const CView& view, int topMargin) {
 void CFlowLayout::Layout(CView& view) {
     std::vector<CView*> flowing;
     std::vector<IntRect> obstacles;
-    for (CView* child : view.Children()) {
+    // In the order of adding: a child that is brought to the front keeps its place.
+    for (CView* child : children_) {
         if (child->GetExcludeFromParentLayout()) {
             obstacles.push_back(FrameOf(*child));
         } else {
@@ -71,7 +72,7 @@ void CFlowLayout::Layout(CView& view) {
         child->SetPosition(place.left, place.top);
         obstacles.push_back(place);
     }
-    contentHeight_ = MeasureContent(view, spacing_.topMargin);
+    contentHeight_ = MeasureContent(children_, spacing_.topMargin);
 }
 
 }  // namespace ovani
