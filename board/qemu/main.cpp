@@ -1,4 +1,5 @@
 // The entry point of board.efi: turns a QEMU machine under OVMF into the reference board and runs its POST.
+#include "board/boot/boot_options.h"
 #include "board/console/console.h"
 #include "board/image_package.h"
 #include "board/qemu/debug_log.h"
@@ -17,12 +18,21 @@ namespace ovani {
 namespace board {
 namespace {
 
+/// OVMF adds an option for its own menu at every boot. As the last resort of our boot order it would hide our setup.
+bool IsOvmfMenu(const LoadOption& option) {
+    constexpr Guid kMenuApplication = MakeGuid("462CAA21-7614-4503-836E-8AB6F4662331");
+    const std::optional<DevicePathNode> file = option.devicePath.Find(efi::kFirmwareFileNode);
+    return file && file->As<Guid>() == kMenuApplication;
+}
+
 /// Supplies what a motherboard would and OVMF does not.
 Status CompletePlatform() {
     Boot().SetWatchdogTimer(0, 0, 0, nullptr);
     RETURN_IF_FAILED(StartDebugLog());
     InstallVariableOverlay();
     ConnectAllControllers();
+    RemoveBootOptions(IsOvmfMenu);
+    RefreshBootOptions();
     PreferDesignResolution();
     RETURN_IF_FAILED(InstallConsoleServices());
     RETURN_IF_FAILED(InstallTablet());

@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "include/variables/legacy_dev_order.h"
 #include "platform/base/bytes.h"
 #include "platform/uefi/legacy_bios.h"
 
 namespace ovani {
 
-inline constexpr std::u16string_view kLegacyDevOrderName = u"LegacyDevOrder";
-inline constexpr Guid kLegacyDevOrderGuid = MakeGuid("A56074DB-65FE-45F7-BD21-2D2BDD8E9652");
 inline constexpr std::u16string_view kDisabledDevsName = u"DisabledDevs";
 inline constexpr Guid kBootManagerGuid = MakeGuid("B4909CF3-7B93-4751-9BD8-5BA8220B9BB2");
 

@@ -1,7 +1,6 @@
 #include "engine/boot_order/load_options.h"
 
 #include "include/engine_variable_index.h"
-#include "platform/base/format.h"
 #include "platform/base/variables.h"
 
 namespace ovani {
@@ -27,7 +26,7 @@ LoadOptionEntry* LoadOptionList::Find(uint16_t number) {
     return nullptr;
 }
 
-std::u16string LoadOptionList::VariableName(uint16_t number) const { return Format(u"%s%04X", prefix, number); }
+std::u16string LoadOptionList::VariableName(uint16_t number) const { return OptionVariableName(prefix, number); }
 
 std::vector<uint16_t> LoadOptionList::StoredOrder() const {
     return OrderFromBytes(ReadVariable(orderName, efi::kGlobalVariableGuid).value_or(Bytes()));
@@ -56,12 +55,6 @@ LoadOptionEntry* CurrentLegacyGroup() { return currentLegacyGroup ? FindBootOpti
 
 void SetCurrentLegacyGroup(const LoadOptionEntry* option) {
     currentLegacyGroup = option ? std::optional(option->number) : std::nullopt;
-}
-
-std::vector<uint16_t> OrderFromBytes(ByteSpan bytes) {
-    std::vector<uint16_t> order;
-    for (ByteReader reader(bytes); reader.Remaining() >= sizeof(uint16_t);) order.push_back(reader.U16());
-    return order;
 }
 
 }  // namespace ovani

@@ -6,25 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/device_path.h"
+#include "platform/base/load_option.h"
 
 namespace ovani {
-
-inline constexpr uint32_t kLoadOptionActive = 0x1;
-inline constexpr uint32_t kLoadOptionHidden = 0x8;
 
 struct LegacyDeviceEntry {
     uint16_t bbsIndex;
     std::u16string name;
 };
 
-struct LoadOptionEntry {
+struct LoadOptionEntry : LoadOption {
     uint16_t number = 0;
-    uint32_t attributes = 0;
-    std::u16string description;
-    DevicePath devicePath;  // the first path of the option's list
-    Bytes filePathList;     // the whole list
-    Bytes optionalData;
 
     // Legacy options only: where their group lies in `LegacyDevOrder`, and its devices.
     size_t legacyGroupOffset = 0;
@@ -69,8 +61,5 @@ bool& FilterHiddenOptions();
 /// The boot option whose legacy devices are being ordered, or null. It is remembered by number.
 LoadOptionEntry* CurrentLegacyGroup();
 void SetCurrentLegacyGroup(const LoadOptionEntry* option);
-
-/// The option numbers in the bytes of an order variable.
-std::vector<uint16_t> OrderFromBytes(ByteSpan bytes);
 
 }  // namespace ovani

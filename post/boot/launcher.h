@@ -3,11 +3,10 @@
 
 #include <span>
 
-#include "platform/base/device_path.h"
+#include "platform/base/load_option.h"
 
 namespace ovani {
 
-inline constexpr std::u16string_view kRemovableMediaBootFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
 inline constexpr std::u16string_view kBootCurrentName = u"BootCurrent";
 
 inline constexpr Guid kBeforeBootEvent = MakeGuid("3677770F-EFB2-43B2-B8AE-B302E9604882");

@@ -18,9 +18,8 @@ bool NamesOnlyKnownDevices(const LegacyGroup& group, const BbsInfo& bbs) {
 
 // An option may carry a second path, that of its first device, to tell it from other options of the same type.
 bool LegacyGroupMatchesOption(const LoadOptionEntry& option, const LegacyGroup& group, efi::Handle device) {
-    const ByteSpan furtherPaths = ByteSpan(option.filePathList).subspan(option.devicePath.View().size());
     const std::optional<DevicePath> devicePath = DevicePath::Of(device);
-    if (furtherPaths.empty() || !devicePath || DevicePath::Parse(furtherPaths) == devicePath) return true;
+    if (option.furtherPaths.empty() || !devicePath || DevicePath::Parse(option.furtherPaths) == devicePath) return true;
     return devicePath->Get()->type == group.type;
 }
 

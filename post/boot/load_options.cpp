@@ -14,8 +14,6 @@
 namespace ovani {
 namespace {
 
-constexpr size_t kNumberDigits = 4;
-
 // Collects the options of one list, and remembers whether the variable store let it down.
 class OptionLoader {
 public:
@@ -27,8 +25,8 @@ public:
     void Load(std::u16string_view name, uint16_t number) {
         Bytes variable;
         if (list_.Find(number) || !Read(name, variable)) return;
-        if (std::optional<LoadOptionEntry> option = ParseLoadOption(number, variable)) {
-            list_.options.push_back(std::move(*option));
+        if (std::optional<LoadOption> option = LoadOption::Parse(variable)) {
+            list_.options.push_back({std::move(*option), number});
         } else {
             DebugPrint("%s is malformed\n", name);
         }
@@ -99,33 +97,6 @@ Status LoadFirstOptionOnly() {
 }
 
 }  // namespace
-
-std::optional<uint16_t> ParseOptionNumber(std::u16string_view name, std::u16string_view prefix) {
-    if (name.size() != prefix.size() + kNumberDigits || !EqualsIgnoringCase(name.substr(0, prefix.size()), prefix)) {
-        return std::nullopt;
-    }
-    uint16_t number = 0;
-    for (const char16_t character : name.substr(prefix.size())) {
-        const std::optional<uint8_t> digit = HexDigitValue(character);
-        if (!digit) return std::nullopt;
-        number = static_cast<uint16_t>(number * 16 + *digit);
-    }
-    return number;
-}
-
-std::optional<LoadOptionEntry> ParseLoadOption(uint16_t number, ByteSpan variable) {
-    ByteReader reader(variable);
-    LoadOptionEntry option{.number = number, .attributes = reader.U32()};
-    const uint16_t pathListSize = reader.U16();
-    while (const char16_t character = reader.U16()) option.description += character;
-    option.filePathList = ToBytes(reader.Bytes(pathListSize));
-    option.optionalData = ToBytes(reader.Rest());
-
-    std::optional<DevicePath> path = DevicePath::Parse(option.filePathList);
-    if (reader.Overran() || !path) return std::nullopt;
-    option.devicePath = std::move(*path);
-    return option;
-}
 
 Status EnumerateLoadOptions() {
     const Bytes flow = ReadVariable(kBootFlowName, kBootFlowGuid).value_or(Bytes());

@@ -10,9 +10,4 @@ namespace ovani {
 /// the lists get what can be had, the orders stay untouched and the failure is returned.
 Status EnumerateLoadOptions();
 
-std::optional<LoadOptionEntry> ParseLoadOption(uint16_t number, ByteSpan variable);
-
-/// The number in a name such as "Boot000A": `prefix` and exactly four hexadecimal digits, all in either case.
-std::optional<uint16_t> ParseOptionNumber(std::u16string_view name, std::u16string_view prefix);
-
 }  // namespace ovani

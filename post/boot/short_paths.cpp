@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/base/load_option.h"
 #include "platform/base/pool.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
@@ -10,7 +11,6 @@
 #include "platform/uefi/device_path_nodes.h"
 #include "platform/uefi/file_system.h"
 #include "platform/uefi/usb_io.h"
-#include "post/boot/launcher.h"
 
 namespace ovani {
 namespace {
