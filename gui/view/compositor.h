@@ -25,6 +25,9 @@ public:
     // The present phase: replaces an area of `target`, which stands for the screen.
     static void Compose(CView& root, kit2d::Bitmap& target, const IntRect& area);
 
+    // Whether the view's own content hides all that lies behind its bounds. Renders it if need be.
+    static bool IsOpaque(CView& view);
+
     static constexpr uint8_t Fade(uint8_t alpha, uint8_t by) { return static_cast<uint8_t>(alpha * by / 255); }
 
 private:
@@ -44,7 +47,6 @@ private:
     static void Render(CView& view);
     static void RenderSurface(CView& view);
     static void RebuildChildCache(CView& view);
-    static bool IsOpaque(CView& view);
 
     CView* FindCover(CView& view, const IntRect& area) const;
     void Paint(CView& view, Scope scope);
