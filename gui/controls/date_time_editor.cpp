@@ -28,7 +28,8 @@ struct ButtonImages {
 constexpr ButtonImages kPlusImages{Attribute::PlusImage, Attribute::PlusHoverImage, Attribute::PlusFocusedImage};
 constexpr ButtonImages kMinusImages{Attribute::MinusImage, Attribute::MinusHoverImage, Attribute::MinusFocusedImage};
 constexpr ButtonImages kSetImages{Attribute::SetImage, Attribute::SetHoverImage, Attribute::SetFocusedImage};
-constexpr ButtonImages kCancelImages{Attribute::CancelImage, Attribute::CancelHoverImage, Attribute::CancelFocusedImage};
+constexpr ButtonImages kCancelImages{Attribute::CancelImage, Attribute::CancelHoverImage,
+                                     Attribute::CancelFocusedImage};
 
 constexpr Attribute kSharedWithButtons[] = {
     Attribute::TextColor,        Attribute::BackgroundColor,   Attribute::Font,           Attribute::FontSize,
@@ -250,7 +251,8 @@ void CDateTimeEditor::ShowField(size_t field) {
 
 CDateEditor::FieldRule CDateEditor::RuleOf(size_t field, const Numbers& numbers) const {
     const auto [day, month, year] = numbers;
-    const FieldRule rules[] = {{1, DaysInMonth(year, month), u" %02d "}, {1, 12, u" %02d "}, {kFirstYear, kLastYear, u"%04d"}};
+    const FieldRule rules[] = {
+        {1, DaysInMonth(year, month), u" %02d "}, {1, 12, u" %02d "}, {kFirstYear, kLastYear, u"%04d"}};
     return rules[field];
 }
 

@@ -10,13 +10,20 @@ namespace ovani::test {
 namespace {
 
 constexpr std::pair<fake::Key, EngineAction> kKeyMap[] = {
-    {fake::kLeft, EngineAction::Left},     {fake::kRight, EngineAction::Right},
-    {fake::kUp, EngineAction::Up},         {fake::kDown, EngineAction::Down},
-    {fake::kPageUp, EngineAction::PageUp}, {fake::kPageDown, EngineAction::PageDown},
-    {fake::kHome, EngineAction::Home},     {fake::kEnd, EngineAction::End},
-    {fake::kEnter, EngineAction::Enter},   {fake::kEsc, EngineAction::Escape},
-    {fake::kTab, EngineAction::Tab},       {fake::kBackspace, EngineAction::Backspace},
-    {u'+', EngineAction::Plus},            {u'-', EngineAction::Minus},
+    {fake::kLeft, EngineAction::Left},
+    {fake::kRight, EngineAction::Right},
+    {fake::kUp, EngineAction::Up},
+    {fake::kDown, EngineAction::Down},
+    {fake::kPageUp, EngineAction::PageUp},
+    {fake::kPageDown, EngineAction::PageDown},
+    {fake::kHome, EngineAction::Home},
+    {fake::kEnd, EngineAction::End},
+    {fake::kEnter, EngineAction::Enter},
+    {fake::kEsc, EngineAction::Escape},
+    {fake::kTab, EngineAction::Tab},
+    {fake::kBackspace, EngineAction::Backspace},
+    {u'+', EngineAction::Plus},
+    {u'-', EngineAction::Minus},
     {u' ', EngineAction::Space},
 };
 

@@ -86,7 +86,8 @@ TEST_F(Screen, DrawnThroughDirtyRectanglesEqualsAFullRepaint) {
         // Every other round from nothing, so that stale caches both show up and get the chance to arise.
         if (round % 2 != 0) GetScreen().GetRootView()->DropCaches();
         GetScreen().InvalidateAll();
-        ASSERT_TRUE(LooksLike(piecemeal, Picture(), {.channel = 0})) << "round " << round;
+        // A turned view is sampled in steps from the edge of the rectangle, which can round the other way.
+        ASSERT_TRUE(LooksLike(piecemeal, Picture(), {.channel = 1})) << "round " << round;
     }
 }
 
