@@ -1,0 +1,129 @@
+#include "engine/hii/strings.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/hii/controller_name.h"
+#include "engine/hii/glyphs.h"
+#include "engine/hii/languages.h"
+#include "platform/base/services.h"
+#include "platform/base/variables.h"
+#include "platform/uefi/component_name.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace ovani {
+namespace {
+
+using testing::ElementsAre;
+
+class HiiStrings : public test::EngineTest {
+protected:
+    HiiStrings() {
+        firmware.SetImagePackageList(fake::PackageList(
+            test::kTestRootGuid, {fake::StringPackage("en-US", {{1, u"English"}, {2, u"Yes"}, {3, std::u16string(500, u'x')}}),
+                                  fake::StringPackage("fr-FR", {{1, u"Français"}, {2, u"Oui"}})}));
+        EXPECT_EQ(RegisterEngineStrings(firmware.image), Status::Success);
+    }
+
+    /// An empty text deletes the variable.
+    static void Set(std::u16string_view name, const std::string& text) {
+        DeleteVariable(name, efi::kGlobalVariableGuid);
+        if (text.empty()) return;
+        const uint32_t attributes = name == u"PlatformLang" ? efi::kVariableNvBsRt : efi::kVariableBsRt;
+        WriteVariable(name, efi::kGlobalVariableGuid, attributes, AsBytes(text.c_str(), text.size() + 1));
+    }
+
+    static std::vector<std::string> CodesAfterRebuild() {
+        BuildLanguageList();
+        std::vector<std::string> codes;
+        for (const LanguageRecord& language : Languages()) codes.push_back(language.code);
+        return codes;
+    }
+};
+
+TEST(LanguageTags, MatchWholeThenByPrimarySubtag) {
+    EXPECT_EQ(LanguageBestMatch("en-US;fr-FR", {"fr"}), "fr-FR");
+    EXPECT_EQ(LanguageBestMatch("en-US;fr-FR", {"de-DE", "en-US"}), "en-US");
+    EXPECT_EQ(LanguageBestMatch("en-GB;en-AU;fr-FR", {"en-US", "fr-FR"}), "en-AU");
+    EXPECT_EQ(LanguageBestMatch("en-GB;en-US;en-AU", {"en-US"}), "en-US");
+    EXPECT_EQ(LanguageBestMatch("fr-FR;en-US", {"", "de-DE"}), std::nullopt);
+    EXPECT_EQ(LanguageLookup("en-GB;en-AU;zh-Hant", "en-US"), "en-GB");
+    EXPECT_EQ(LanguageLookup("en-GB;zh-Hant", "zh-Hant-TW"), "zh-Hant");
+    EXPECT_EQ(LanguageLookup("en-GB", "ru"), std::nullopt);
+}
+
+TEST_F(HiiStrings, TheLanguageListComesFromTheCodesElseTheLanguageElseEnglish) {
+    Set(u"PlatformLangCodes", "en-US;;fr-FR;zh-cht");
+    EXPECT_THAT(CodesAfterRebuild(), ElementsAre("en-US", "fr-FR", "zh-cht"));
+    EXPECT_EQ(Languages()[1].name, u"Français");
+    EXPECT_EQ(HiiGetString(kOwnPackage, Languages()[0].nameId, "fr-FR"), u"English");
+
+    Set(u"PlatformLangCodes", "");
+    Set(u"PlatformLang", "de-DE");
+    EXPECT_THAT(CodesAfterRebuild(), ElementsAre("de-DE"));
+    Set(u"PlatformLang", "");
+    EXPECT_THAT(CodesAfterRebuild(), ElementsAre("en-US"));
+}
+
+TEST_F(HiiStrings, AreReadInTheCachedLanguageAndFallBack) {
+    Set(u"PlatformLang", "fr-FR");
+    EXPECT_EQ(GetString(2), u"Oui");
+    EXPECT_EQ(GetString(3).size(), 500u);
+    EXPECT_EQ(HiiGetString(kOwnPackage, 4), std::nullopt);
+    const efi::HiiHandle russian = firmware.hii.Add(fake::PackageList({1}, {fake::StringPackage("ru-RU", {{2, u"Да"}})}));
+    EXPECT_EQ(GetString(russian, 2), u"Да");
+
+    Set(u"PlatformLang", "en-US");
+    EXPECT_EQ(GetString(2), u"Oui");
+    EXPECT_EQ(HiiGetStringPlatformLanguage(kOwnPackage, 2), u"Yes");
+    SetPlatformLangCache("en-US");
+    EXPECT_EQ(GetString(2), u"Yes");
+}
+
+TEST_F(HiiStrings, ANewStringHasOneIdInEveryLanguageThatThePackageHas) {
+    Set(u"PlatformLangCodes", "de-DE;en-US;ru-RU;fr-FR");
+    BuildLanguageList();
+    const StringId added = AddStringToAllLanguages(kOwnPackage, u"one");
+    const StringId set = HiiSetStringAllLanguages(kOwnPackage, 0, u"two");
+    EXPECT_EQ(set, added + 1);
+    EXPECT_EQ(HiiSetStringAllLanguages(kOwnPackage, set, u"three"), set);
+    for (const char* language : {"en-US", "fr-FR"}) {
+        EXPECT_EQ(firmware.hii.String(EngineHiiHandle(), added, language), u"one");
+        EXPECT_EQ(firmware.hii.String(EngineHiiHandle(), set, language), u"three");
+    }
+    EXPECT_EQ(HiiSetString(kOwnPackage, 2, "de-DE", u"Ja"), kInvalidStringId);
+    EXPECT_EQ(AddStringToAllLanguages(firmware.hii.Add(fake::PackageList({1}, {})), u"none"), kInvalidStringId);
+}
+
+TEST_F(HiiStrings, AreMeasuredInCellsAndRendered) {
+    EXPECT_EQ(MeasureStringWidth(u"AB"), 2u);
+    EXPECT_EQ(MeasureStringWidth(u"A語"), 3u);
+    EXPECT_EQ(StringTokenMaxLineWidth(kOwnPackage, AddStringToAllLanguages(kOwnPackage, u"ab\r\nabcd\r\na")), 4u);
+    EXPECT_EQ(StringTokenWidth(kOwnPackage, kInvalidStringId), 0u);
+
+    const auto image = RenderStringToPixels(u"ABC", {9, 9, 9}, {1, 1, 1}).value();
+    EXPECT_EQ(std::pair(image.width, image.height), std::pair(size_t{24}, size_t{19}));
+    EXPECT_THAT(image.pixels, testing::Contains(testing::Field(&efi::BltPixel::green, 9)));
+}
+
+TEST_F(HiiStrings, AControllerIsNamedByTheDriverThatManagesIt) {
+    efi::ComponentName2Protocol names{
+        .GetControllerName = [](auto*, efi::Handle, efi::Handle child, const char* language, const char16_t** name) {
+            *name = child ? u"Port" : u"Host";
+            return std::string_view(language) == "en" ? Status::Success : Status::Unsupported;
+        }};
+    efi::Handle driver = nullptr, controller = nullptr, child = nullptr;
+    InstallProtocol(driver, names);
+    InstallProtocol(controller, test::kTestSetupGuid, &names);
+    InstallProtocol(child, test::kTestRootGuid, &names);
+    EXPECT_EQ(GetControllerName(controller), std::nullopt);
+
+    void* interface = nullptr;
+    Boot().OpenProtocol(controller, &test::kTestSetupGuid, &interface, driver, controller, efi::kOpenByDriver);
+    EXPECT_EQ(GetControllerName(controller), u"Host");
+    EXPECT_EQ(GetControllerName(controller, child), std::nullopt);
+    Boot().OpenProtocol(controller, &test::kTestSetupGuid, &interface, driver, child, efi::kOpenByChildController);
+    EXPECT_EQ(GetControllerName(controller, child), u"Port");
+}
+
+}  // namespace
+}  // namespace ovani
