@@ -22,10 +22,10 @@ std::string Describe(const ControlRecord& c) {
     std::string defaults = Hex(c.standardDefault) + "/" + Hex(c.manufacturingDefault);
     for (const DefaultEntry& entry : c.defaults) defaults += Format(" %u=%a", entry.id, Hex(entry.value));
     const size_t conditionDistance = c.condition ? c.condition.Stream().data() - c.ifr->data() : 0;
-    return Format("  type %u flags %a page %u id %u texts %u %u %u value %x+%u to %u.%u key %u.%u ifr %a if %u default %a",
-                  c.type, Hex(BytesOf(c.flags)), c.page, c.questionId, c.prompt, c.help, c.devicePath, c.variable,
-                  c.valueOffset, c.destination, c.targetQuestionId, c.positionKey, c.subKey, Hex(c.opcode.Data()),
-                  conditionDistance, defaults);
+    return Format(
+        "  type %u flags %a page %u id %u texts %u %u %u value %x+%u to %u.%u key %u.%u ifr %a if %u default %a",
+        c.type, Hex(BytesOf(c.flags)), c.page, c.questionId, c.prompt, c.help, c.devicePath, c.variable, c.valueOffset,
+        c.destination, c.targetQuestionId, c.positionKey, c.subKey, Hex(c.opcode.Data()), conditionDistance, defaults);
 }
 
 }  // namespace

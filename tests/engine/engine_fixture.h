@@ -26,7 +26,8 @@ protected:
     void LoadSetupData(const SetupDataSource& source = {.rootGuid = kTestRootGuid, .variables = FixedVariables()});
 
     /// Registers a FORMS package with English strings, as a driver would.
-    efi::HiiHandle AddFormset(const Bytes& package, const fake::StringTable& strings = {}, efi::Handle driver = nullptr);
+    efi::HiiHandle AddFormset(const Bytes& package, const fake::StringTable& strings = {},
+                              efi::Handle driver = nullptr);
 
     /// The live page of a form, and a question anywhere in a form set. Both throw when there is none.
     static PageRecord& PageOf(efi::HiiHandle handle, uint16_t formId);

@@ -33,8 +33,10 @@ Bytes Scope(Bytes opcode, const Opcodes& body) {
 }
 
 Bytes Formset(const FormsetFields& fields, const Opcodes& body) {
-    const Bytes ifr = Scope(Op(IfrOp::FormSet, fields.guid, fields.title, fields.help, uint8_t{1}, fields.classGuid), body);
-    const auto header = efi::HiiPackageHeader::Make(efi::HiiPackageType::Forms, sizeof(efi::HiiPackageHeader) + ifr.size());
+    const Bytes ifr =
+        Scope(Op(IfrOp::FormSet, fields.guid, fields.title, fields.help, uint8_t{1}, fields.classGuid), body);
+    const auto header =
+        efi::HiiPackageHeader::Make(efi::HiiPackageType::Forms, sizeof(efi::HiiPackageHeader) + ifr.size());
     return Join({ToBytes(BytesOf(header)), ifr});
 }
 

@@ -55,7 +55,8 @@ void Fuzz(Bytes package) {
         CheckTables(tables);
     }
 
-    const auto stored = BuildSetupData({.packages = {package}, .getString = [](size_t, StringId id) { return SomeString(id); }});
+    const auto stored =
+        BuildSetupData({.packages = {package}, .getString = [](size_t, StringId id) { return SomeString(id); }});
     if (!stored) return;
     const auto builtIn = ReadSetupData(*stored);
     Require(builtIn.has_value());

@@ -28,8 +28,10 @@ EngineAction Record(const KeyRecord& key) {
 }
 
 constexpr HookEntry kTable[] = {
-    Register<Accept, Refuse>(hook::kPasswordAtPost), Register<Second, First>(hook::kStartupDone),
-    Register<>(hook::kPostFlowStart),                Register<Spoil, Record>(hook::kMapKeyToAction),
+    Register<Accept, Refuse>(hook::kPasswordAtPost),
+    Register<Second, First>(hook::kStartupDone),
+    Register<>(hook::kPostFlowStart),
+    Register<Spoil, Record>(hook::kMapKeyToAction),
     Register<>(hook::kSpare1),
 };
 
@@ -56,7 +58,9 @@ TEST(Hooks, EveryFunctionRunsAndSeesTheCallersKey) {
 TEST(PasswordScramble, KeepsTheStoredFormat) {
     Bytes text = {'a', 0, 'Z', 0, 0xE9, 0, 0x55};
     PasswordScramble(text);
-    const auto expected = [](char16_t c, int position) { return static_cast<char16_t>(c ^ position * settings::kPasswordMultiplier); };
+    const auto expected = [](char16_t c, int position) {
+        return static_cast<char16_t>(c ^ position * settings::kPasswordMultiplier);
+    };
     EXPECT_EQ(ReadAt<char16_t>(text, 0), expected(u'A', 1));
     EXPECT_EQ(ReadAt<char16_t>(text, 2), expected(u'Z', 2));
     EXPECT_EQ(ReadAt<char16_t>(text, 4), expected(0xE9, 3));

@@ -29,11 +29,14 @@ protected:
         SetHookTable(kHooks);
         while (LocateProtocol<FormBrowser2Protocol>()) firmware.Remove<FormBrowser2Protocol>();
         InstallProtocol(platformBrowser);
-        firmware.SetImagePackageList(fake::PackageList(test::kTestRootGuid, {fake::StringPackage("en-US", {{1, u"English"}})}));
+        firmware.SetImagePackageList(
+            fake::PackageList(test::kTestRootGuid, {fake::StringPackage("en-US", {{1, u"English"}})}));
         firmware.volume.AddFreeformSection(fake::Firmware::kImageFile, test::kTestRootGuid, Bytes(100));
     }
 
-    void AddSetupData(ByteSpan data) { firmware.volume.AddFreeformSection(fake::Firmware::kImageFile, setup_data::kSectionGuid, data); }
+    void AddSetupData(ByteSpan data) {
+        firmware.volume.AddFreeformSection(fake::Firmware::kImageFile, setup_data::kSectionGuid, data);
+    }
     void AddSetupData() { AddSetupData(BuildSetupData({.variables = test::FixedVariables()}).value()); }
     Status Start() { return SetupEngineEntry(firmware.image, post); }
 

@@ -25,7 +25,8 @@ constexpr PageIndex kListPage = 1;
 
 /// A top form, and under it a second one with these controls.
 Bytes DriverForms(const Opcodes& second) {
-    return Formset({.guid = kGuid}, {VarstoreEfi(1, kGuid, "Card", 2, efi::kVariableNvBs), Form(1, {Ref(2)}), Form(2, second)});
+    return Formset({.guid = kGuid},
+                   {VarstoreEfi(1, kGuid, "Card", 2, efi::kVariableNvBs), Form(1, {Ref(2)}), Form(2, second)});
 }
 
 class DynamicFormsets : public test::EngineTest, FormsetListener {
@@ -67,7 +68,8 @@ private:
 TEST_F(DynamicFormsets, ANewFormsetArrivesWithItsValuesAtTheNextDrain) {
     Store({0, 9});
     const PageRecord* boardPage = Tables().Page(kListPage);
-    const efi::HiiHandle handle = AddFormset(DriverForms({Numeric({.id = 1, .store = 1, .offset = 1}), Numeric({.id = 2}, 1, {Default(0, 4)})}));
+    const efi::HiiHandle handle =
+        AddFormset(DriverForms({Numeric({.id = 1, .store = 1, .offset = 1}), Numeric({.id = 2}, 1, {Default(0, 4)})}));
     {
         const DriverCall callback;
         EXPECT_FALSE(DrainPackageNotifies());
@@ -99,13 +101,17 @@ TEST_F(DynamicFormsets, WhatCameAndWentLeavesNothingAndWhatChangedIsParsedOnce) 
 }
 
 TEST_F(DynamicFormsets, AnUpdateOfTheSameShapeKeepsRecordsAndEdits) {
-    const efi::HiiHandle handle = AddAndDrain(DriverForms({Checkbox({.id = 1, .store = 1}), Checkbox({.id = 2}), Checkbox({.id = 3, .prompt = 5})}));
-    for (const ControlRecord& control : PageOf(handle, 2).controls) VariableFieldSet(control.variable, control.valueOffset, Bytes{1});
+    const efi::HiiHandle handle = AddAndDrain(
+        DriverForms({Checkbox({.id = 1, .store = 1}), Checkbox({.id = 2}), Checkbox({.id = 3, .prompt = 5})}));
+    for (const ControlRecord& control : PageOf(handle, 2).controls)
+        VariableFieldSet(control.variable, control.valueOffset, Bytes{1});
     const ControlRecord& third = QuestionOf(handle, 3);
     const size_t variableCount = Tables().variables.size();
     CurrentPageIndex = 3;
 
-    firmware.hii.Update(handle, {DriverForms({Checkbox({.id = 1, .store = 1}), Checkbox({.id = 2}), Checkbox({.id = 3, .prompt = 6})})});
+    firmware.hii.Update(
+        handle,
+        {DriverForms({Checkbox({.id = 1, .store = 1}), Checkbox({.id = 2}), Checkbox({.id = 3, .prompt = 6})})});
     DrainPackageNotifies();
     EXPECT_THAT(calls, ElementsAre("remove 2", "remove 3", "rebind", "build 2", "build 3", "show 3"));
     EXPECT_EQ(&QuestionOf(handle, 3), &third);
@@ -144,7 +150,8 @@ TEST_F(DynamicFormsets, RemovalFallsBackToTheListAndCountsOnlyTopPages) {
     const efi::HiiHandle twin = AddAndDrain(DriverForms({Checkbox({.id = 1, .store = 1})}));
     const efi::HiiHandle refused = AddAndDrain(Formset({.classGuid = kGuid}, {Form(1, {})}));
     EXPECT_EQ(PageCount(), 2);
-    EXPECT_EQ(PageOf(twin, 1).controls[0].destination, PageOf(twin, 2).index) << "the twin's REF leads to the first card";
+    EXPECT_EQ(PageOf(twin, 1).controls[0].destination, PageOf(twin, 2).index)
+        << "the twin's REF leads to the first card";
     CurrentPageIndex = PageOf(twin, 2).index;
 
     firmware.hii.Remove(refused);
@@ -160,8 +167,8 @@ TEST_F(DynamicFormsets, RemovalFallsBackToTheListAndCountsOnlyTopPages) {
 TEST_F(DynamicFormsets, ARefreshGroupRereadsItsQuestionsExceptDuringARebuild) {
     const Bytes refreshId = Op(IfrOp::RefreshId, kRefreshGroup);
     Store({1, 2});
-    const efi::HiiHandle handle = AddAndDrain(DriverForms({Numeric({.id = 1, .store = 1}, 1, {refreshId}),
-                                                           Numeric({.id = 2, .store = 1, .offset = 1}, 1, {refreshId})}));
+    const efi::HiiHandle handle = AddAndDrain(DriverForms(
+        {Numeric({.id = 1, .store = 1}, 1, {refreshId}), Numeric({.id = 2, .store = 1, .offset = 1}, 1, {refreshId})}));
     const VariableIndex variable = QuestionOf(handle, 1).variable;
     const auto cached = [variable] { return VariableCacheCopy(variable); };
 

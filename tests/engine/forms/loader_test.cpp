@@ -27,16 +27,18 @@ constexpr Guid kOtherGuid = MakeGuid("22222222-0000-0000-0000-000000000002");
 const Bytes kSetupStore = VarstoreEfi(1, test::kTestSetupGuid, "Setup", test::kTestSetupSize, efi::kVariableNvBsRt);
 
 Bytes BoardForms(const Opcodes& first = {}, const Opcodes& last = {}) {
-    return Formset({.guid = kMainFormsetGuid, .title = 2, .help = 3},
-                   {Extension(efi::IfrExtensionOp::Class, 1), kSetupStore, Varstore(2, kGuid, "Unasked", 4), Join(first),
-                    Form(form::kRoot, {Ref(form::kMain), Ref(form::kExit)}),
-                    Form(form::kMain,
-                         {SuppressIf({EqIdVal(2, 1), Numeric({.id = 1, .store = 1, .offset = 4}, 2,
-                                                             {Default(0, 500, 2), Default(1, 7), NoSubmitIf(5, {EqIdVal(1, 0)})})}),
-                          Checkbox({.id = 2, .store = 1, .flags = efi::kIfrQuestionCallback}, 3), Numeric({.id = 3}, 4),
-                          Checkbox({.id = 4}), Action({.id = 5})},
-                         4),
-                    Form(form::kExit, {}), Join(last)});
+    return Formset(
+        {.guid = kMainFormsetGuid, .title = 2, .help = 3},
+        {Extension(efi::IfrExtensionOp::Class, 1), kSetupStore, Varstore(2, kGuid, "Unasked", 4), Join(first),
+         Form(form::kRoot, {Ref(form::kMain), Ref(form::kExit)}),
+         Form(
+             form::kMain,
+             {SuppressIf({EqIdVal(2, 1), Numeric({.id = 1, .store = 1, .offset = 4}, 2,
+                                                 {Default(0, 500, 2), Default(1, 7), NoSubmitIf(5, {EqIdVal(1, 0)})})}),
+              Checkbox({.id = 2, .store = 1, .flags = efi::kIfrQuestionCallback}, 3), Numeric({.id = 3}, 4),
+              Checkbox({.id = 4}), Action({.id = 5})},
+             4),
+         Form(form::kExit, {}), Join(last)});
 }
 
 SetupDataSource BoardSource() {
@@ -49,7 +51,9 @@ SetupDataSource BoardSource() {
 class Loader : public test::EngineTest {
 protected:
     static void Parse() { ASSERT_EQ(ParseAllFormsets(), Status::Success); }
-    static uint64_t PageCount() { return ReadVariableAs<uint64_t>(DynamicPageCount::kName, DynamicPageCount::kGuid).value(); }
+    static uint64_t PageCount() {
+        return ReadVariableAs<uint64_t>(DynamicPageCount::kName, DynamicPageCount::kGuid).value();
+    }
     static uint16_t Value(const ControlRecord& control) {
         uint16_t value = 0;
         VariableFieldGet(control.variable, control.valueOffset, MutableBytesOf(value).first(1));
@@ -67,14 +71,17 @@ TEST(StoredSetupData, HasItsRecordsAtTheDocumentedOffsets) {
     EXPECT_EQ(u32(u32(0x38)), BoardForms().size());
 
     const uint32_t page = u32(u32(0x2C) + 4 + 2 * 4);
-    EXPECT_EQ(std::tuple(u16(page + 10), u16(page + 14), u16(page + 16), u16(page + 18)), std::tuple(form::kMain, 4, 2, 1));
+    EXPECT_EQ(std::tuple(u16(page + 10), u16(page + 14), u16(page + 16), u16(page + 18)),
+              std::tuple(form::kMain, 4, 2, 1));
     EXPECT_EQ(u32(u32(0x2C) + 4 + 3 * 4) - page, 4 * (u32(page + 28) - 1) + 40);
 
     const uint32_t control = u32(0x30) + u32(page + 32);
-    EXPECT_EQ(std::tuple(u16(control + 12), data[control + 16], u16(control + 20), u16(control + 56)), std::tuple(1, 2, 11, 2));
+    EXPECT_EQ(std::tuple(u16(control + 12), data[control + 16], u16(control + 20), u16(control + 56)),
+              std::tuple(1, 2, 11, 2));
     EXPECT_EQ(BoardForms()[u32(control + 40)], static_cast<uint8_t>(IfrOp::Numeric));
     EXPECT_EQ(ReadAt<int64_t>(data, control + 48), -8);
-    EXPECT_EQ(std::tuple(u16(control + 64), u16(control + 66), u16(control + 72), u16(control + 74)), std::tuple(0, 500, 1, 7));
+    EXPECT_EQ(std::tuple(u16(control + 64), u16(control + 66), u16(control + 72), u16(control + 74)),
+              std::tuple(0, 500, 1, 7));
     EXPECT_EQ(u32(page + 36) - u32(page + 32), 80u);
 
     EXPECT_EQ(ReadSetupData(data).value().tables.specialControls, BoardSource().specialControls);
@@ -82,7 +89,8 @@ TEST(StoredSetupData, HasItsRecordsAtTheDocumentedOffsets) {
 
 TEST(StoredSetupData, IsRefusedWhenCutShortAnywhere) {
     const Bytes data = BuildSetupData(BoardSource()).value();
-    for (size_t size = 0; size < data.size(); size += 37) EXPECT_FALSE(ReadSetupData(ByteSpan(data).first(size))) << size;
+    for (size_t size = 0; size < data.size(); size += 37)
+        EXPECT_FALSE(ReadSetupData(ByteSpan(data).first(size))) << size;
 }
 
 TEST_F(Loader, ReusedAndParsedPagesAreTheSame) {
@@ -92,7 +100,8 @@ TEST_F(Loader, ReusedAndParsedPagesAreTheSame) {
     EXPECT_THAT(firmware.debugLog, HasSubstr("reused: 3 pages"));
     const auto reused = test::DescribePages(Tables());
     const size_t variableCount = Tables().variables.size();
-    for (size_t i = test::FixedVariables().size() + 1; i < variableCount; ++i) EXPECT_EQ(Tables().variables[i].handle, board);
+    for (size_t i = test::FixedVariables().size() + 1; i < variableCount; ++i)
+        EXPECT_EQ(Tables().variables[i].handle, board);
 
     firmware.hii.Update(board, {BoardForms({}, {Extension(efi::IfrExtensionOp::Label, 1)})});
     Parse();
@@ -167,11 +176,12 @@ TEST_F(Loader, ResolvesRefsIntoOtherFormsets) {
         return Scope(QuestionOp(IfrOp::Ref, {}), {Op(IfrOp::Default, uint16_t{0}, efi::IfrType::Ref, value)});
     };
     const Guid absent{9};
-    const efi::HiiHandle from = AddFormset(
-        Formset({.guid = kGuid}, {Form(1, {Ref3(kOtherGuid, 2, 70), Ref3(absent, 2), Ref3(absent, 9), ref4(2), ref4(3),
-                                           ref5({70, 2, kOtherGuid, 0}), ref5({71, 2, kOtherGuid, 0}), ref5({70, 0, {}, 3})}),
-                                  Form(2, {})}),
-        {{2, path.ToText()}, {3, u"Pci(0x9,0x9)"}});
+    const efi::HiiHandle from =
+        AddFormset(Formset({.guid = kGuid},
+                           {Form(1, {Ref3(kOtherGuid, 2, 70), Ref3(absent, 2), Ref3(absent, 9), ref4(2), ref4(3),
+                                     ref5({70, 2, kOtherGuid, 0}), ref5({71, 2, kOtherGuid, 0}), ref5({70, 0, {}, 3})}),
+                            Form(2, {})}),
+                   {{2, path.ToText()}, {3, u"Pci(0x9,0x9)"}});
     const efi::HiiHandle to = AddFormset(
         Formset({.guid = kOtherGuid}, {Form(1, {}), Form(2, {Checkbox({.id = 70}), Ref3(kGuid, 1)})}), {}, driver);
     Parse();
@@ -193,7 +203,8 @@ TEST_F(Loader, ListsOnlyTheOptionsThatAreNotSuppressedNow) {
     Parse();
     const ControlRecord& checkbox = QuestionOf(handle, 1);
     const ControlRecord& oneOf = QuestionOf(handle, 2);
-    EXPECT_THAT(IfrOptionList(checkbox).options, ElementsAre(QuestionOption{str::kDisabled, 0}, QuestionOption{str::kEnabled, 1}));
+    EXPECT_THAT(IfrOptionList(checkbox).options,
+                ElementsAre(QuestionOption{str::kDisabled, 0}, QuestionOption{str::kEnabled, 1}));
     EXPECT_EQ(IfrOptionList(checkbox).questionId, 1);
     EXPECT_THAT(IfrOptionList(oneOf).options, ElementsAre(QuestionOption{10, 0x100}, QuestionOption{11, 7}));
     EXPECT_EQ(FirstOptionType(oneOf).width, 2u);
@@ -206,11 +217,15 @@ TEST_F(Loader, ListsOnlyTheOptionsThatAreNotSuppressedNow) {
 TEST_F(Loader, AResetButtonLoadsOneDefaultStoreOnItsOwnPage) {
     LoadSetupData();
     const Bytes sum = Join({Op(IfrOp::Uint8, uint8_t{20}), Op(IfrOp::Uint8, uint8_t{22}), Op(IfrOp::Add)});
-    const auto numeric = [](uint16_t id, const Opcodes& body) { return Numeric({.id = id, .store = 1, .offset = id}, 1, body); };
-    const efi::HiiHandle handle = AddFormset(Formset(
-        {}, {kSetupStore,
-             Form(1, {numeric(1, {Default(0, 5), Default(1, 6)}), numeric(2, {Default(0, 7)}), numeric(3, {DefaultExpression(1, {sum})})}),
-             Form(2, {numeric(4, {Default(1, 8)}), Numeric({.id = 5}, 1, {Default(0, 9), Default(kManufacturingDefaultId, 10)})})}));
+    const auto numeric = [](uint16_t id, const Opcodes& body) {
+        return Numeric({.id = id, .store = 1, .offset = id}, 1, body);
+    };
+    const efi::HiiHandle handle = AddFormset(
+        Formset({}, {kSetupStore,
+                     Form(1, {numeric(1, {Default(0, 5), Default(1, 6)}), numeric(2, {Default(0, 7)}),
+                              numeric(3, {DefaultExpression(1, {sum})})}),
+                     Form(2, {numeric(4, {Default(1, 8)}),
+                              Numeric({.id = 5}, 1, {Default(0, 9), Default(kManufacturingDefaultId, 10)})})}));
     Parse();
     EXPECT_EQ(LoadPageDefaults(QuestionOf(handle, 1), 1), Status::Success);
     std::vector<int> values;

@@ -176,7 +176,8 @@ TEST_F(Parser, KeepsQuestionsWithoutAStoreOutOfTheBoardsVariable) {
     EXPECT_EQ(variable.flags, (VariableFlags{.neverWritten = true, .cacheOnly = true}));
     EXPECT_EQ(variable.size, 15);
     EXPECT_EQ(controls[2].variable, controls[0].variable);
-    EXPECT_EQ(std::tuple(controls[0].valueOffset, controls[1].valueOffset, controls[2].valueOffset), std::tuple(0, 1, 5));
+    EXPECT_EQ(std::tuple(controls[0].valueOffset, controls[1].valueOffset, controls[2].valueOffset),
+              std::tuple(0, 1, 5));
     EXPECT_EQ(controls[3].variable, kNoVariable);
 }
 
@@ -186,7 +187,8 @@ TEST_F(Parser, GivesEachNamedValueAVariableAndLeavesTheBufferStoreAlone) {
                                     Join({kStore, VarstoreNameValue(2, kGuid)}));
     const auto describe = [&](size_t i) {
         const VariableRecord& variable = tables.variables.at(controls[i].variable);
-        return std::tuple(Narrow(variable.name), variable.size, variable.flags.nameValue, IfrQuestionOffset(controls[i]));
+        return std::tuple(Narrow(variable.name), variable.size, variable.flags.nameValue,
+                          IfrQuestionOffset(controls[i]));
     };
     EXPECT_EQ(describe(0), std::tuple("Speed", 4, true, 0));
     EXPECT_EQ(describe(1), std::tuple("Mode", 1, true, 0));
@@ -195,7 +197,8 @@ TEST_F(Parser, GivesEachNamedValueAVariableAndLeavesTheBufferStoreAlone) {
 }
 
 TEST_F(Parser, SharesOnlyTheStoresThatAreMeantToBeShared) {
-    const Bytes stores = Join({kStore, VarstoreEfi(2, kGuid, "Efi", 4, 3), Varstore(3, test::kTestSetupGuid, "Setup", 16)});
+    const Bytes stores =
+        Join({kStore, VarstoreEfi(2, kGuid, "Efi", 4, 3), Varstore(3, test::kTestSetupGuid, "Setup", 16)});
     const Opcodes form = {Checkbox({.store = 1}), Checkbox({.store = 2}), Checkbox({.store = 3})};
     const auto& first = Controls(form, stores);
     const auto& second = Controls(form, stores);
@@ -203,7 +206,8 @@ TEST_F(Parser, SharesOnlyTheStoresThatAreMeantToBeShared) {
     EXPECT_EQ(first[1].variable, second[1].variable);
     EXPECT_EQ(tables.variables[first[1].variable].attributes, 3u);
     EXPECT_EQ(second[2].variable, 0u);
-    EXPECT_EQ(tables.variables.size(), test::FixedVariables().size() + 4) << "one default variable, two buffers, one EFI";
+    EXPECT_EQ(tables.variables.size(), test::FixedVariables().size() + 4)
+        << "one default variable, two buffers, one EFI";
 }
 
 TEST_F(Parser, WarnsFromThe300thVariableOnAndGoesOn) {
@@ -276,13 +280,18 @@ TEST_F(Parser, TakesClassAndSubclassOnlyFromTheirOwnExtension) {
 
 TEST_F(Parser, ReadsFormMapsUntilOneHasNoMethod) {
     const Bytes question = Numeric({}, 1, {Scope(Op(IfrOp::Read), {kTrue})});
-    const auto formMap = [&](uint16_t id, const auto&... methods) { return Scope(Op(IfrOp::FormMap, id, methods...), {question}); };
+    const auto formMap = [&](uint16_t id, const auto&... methods) {
+        return Scope(Op(IfrOp::FormMap, id, methods...), {question});
+    };
     const efi::IfrFormMapMethod other{4, kOtherGuid}, standard{5, efi::kStandardFormMapMethodGuid};
-    EXPECT_EQ(Parse(Formset({}, {Form(1, {}), formMap(2, other, standard), formMap(3, other), formMap(4), Form(5, {})})),
-              Status::InvalidParameter);
+    EXPECT_EQ(
+        Parse(Formset({}, {Form(1, {}), formMap(2, other, standard), formMap(3, other), formMap(4), Form(5, {})})),
+        Status::InvalidParameter);
     ASSERT_EQ(tables.pages.size(), 4u);
-    EXPECT_EQ(std::pair(tables.pages[2].title, tables.pages[2].controls[0].flags.valueExpressions), std::pair(StringId{5}, true));
-    EXPECT_EQ(std::pair(tables.pages[3].title, tables.pages[3].controls[0].flags.valueExpressions), std::pair(StringId{4}, false));
+    EXPECT_EQ(std::pair(tables.pages[2].title, tables.pages[2].controls[0].flags.valueExpressions),
+              std::pair(StringId{5}, true));
+    EXPECT_EQ(std::pair(tables.pages[3].title, tables.pages[3].controls[0].flags.valueExpressions),
+              std::pair(StringId{4}, false));
 }
 
 TEST(IfrAccessors, ReadBoundsAndWidths) {

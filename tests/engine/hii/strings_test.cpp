@@ -19,8 +19,9 @@ class HiiStrings : public test::EngineTest {
 protected:
     HiiStrings() {
         firmware.SetImagePackageList(fake::PackageList(
-            test::kTestRootGuid, {fake::StringPackage("en-US", {{1, u"English"}, {2, u"Yes"}, {3, std::u16string(500, u'x')}}),
-                                  fake::StringPackage("fr-FR", {{1, u"Français"}, {2, u"Oui"}})}));
+            test::kTestRootGuid,
+            {fake::StringPackage("en-US", {{1, u"English"}, {2, u"Yes"}, {3, std::u16string(500, u'x')}}),
+             fake::StringPackage("fr-FR", {{1, u"Français"}, {2, u"Oui"}})}));
         EXPECT_EQ(RegisterEngineStrings(firmware.image), Status::Success);
     }
 
@@ -69,7 +70,8 @@ TEST_F(HiiStrings, AreReadInTheCachedLanguageAndFallBack) {
     EXPECT_EQ(GetString(2), u"Oui");
     EXPECT_EQ(GetString(3).size(), 500u);
     EXPECT_EQ(HiiGetString(kOwnPackage, 4), std::nullopt);
-    const efi::HiiHandle russian = firmware.hii.Add(fake::PackageList({1}, {fake::StringPackage("ru-RU", {{2, u"Да"}})}));
+    const efi::HiiHandle russian =
+        firmware.hii.Add(fake::PackageList({1}, {fake::StringPackage("ru-RU", {{2, u"Да"}})}));
     EXPECT_EQ(GetString(russian, 2), u"Да");
 
     Set(u"PlatformLang", "en-US");

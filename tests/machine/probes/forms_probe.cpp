@@ -92,7 +92,6 @@ Status ImageMain() {
     CallbackAllControls(CallbackAction::FormOpen);
     DrainPackageNotifies();
     Activate(u"Enter Configuration Menu");
-    Activate(u"Add an Attempt");
     Report("updated");
 
     RemoveAndAddAgain(u"Create raw");
