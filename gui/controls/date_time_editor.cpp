@@ -36,12 +36,8 @@ constexpr Attribute kSharedWithButtons[] = {
     Attribute::FocusedTextColor, Attribute::DisabledTextColor, Attribute::HoverTextColor,
 };
 
-void GiveImages(CButton& button, Attributes attributes, const ButtonImages& codes) {
-    attributes.Read(codes.normal, button.Style().images.normal);
-    attributes.Read(codes.hover, button.Style().images.hover);
-    attributes.Read(codes.focused, button.Style().images.focused);
-    button.RefreshAppearance();
-}
+// The step buttons are pictures. One that the style gives none shows its sign instead.
+void ShowSign(CButton& button, std::u16string_view sign) { button.SetButtonText(button.GetStyle().images.normal ? u"" : sign); }
 
 CTextBox* CreateCenteredText(CView* parent) {
     return CreateWidget<CTextBox>(
@@ -100,13 +96,17 @@ void CDateTimeEditor::StyleButtons(Attributes attributes) {
             shared.push_back(attribute);
         }
     }
-    setButton_->ApplyAttributes(shared);
-    cancelButton_->ApplyAttributes(shared);
-
-    for (CButton* button : plusButtons_) GiveImages(*button, attributes, kPlusImages);
-    for (CButton* button : minusButtons_) GiveImages(*button, attributes, kMinusImages);
-    GiveImages(*setButton_, attributes, kSetImages);
-    GiveImages(*cancelButton_, attributes, kCancelImages);
+    const auto style = [&](CButton& button, const ButtonImages& codes) {
+        button.ApplyAttributes(shared);
+        attributes.Read(codes.normal, button.Style().images.normal);
+        attributes.Read(codes.hover, button.Style().images.hover);
+        attributes.Read(codes.focused, button.Style().images.focused);
+        button.RefreshAppearance();
+    };
+    for (CButton* button : plusButtons_) style(*button, kPlusImages);
+    for (CButton* button : minusButtons_) style(*button, kMinusImages);
+    style(*setButton_, kSetImages);
+    style(*cancelButton_, kCancelImages);
 }
 
 // The step buttons are as large as the fields, which by default share the width. Set and Cancel share the last row.
@@ -125,6 +125,8 @@ void CDateTimeEditor::SizePopup() {
     }
     popup_->SetWidth(spacing.leftMargin + rowWidth);
     popup_->SetHeight(layout_->GetContentHeight());
+    for (CButton* button : plusButtons_) ShowSign(*button, u"+");
+    for (CButton* button : minusButtons_) ShowSign(*button, u"-");
     setButton_->SetButtonText(u"Set");
     cancelButton_->SetButtonText(u"Cancel");
 }

@@ -1,9 +1,9 @@
 #include "tests/gui/gui_fixture.h"
 
-#include "board/image_package.h"
 #include "gui/text/font_table.h"
 #include "include/font_files.h"
 #include "platform/base/strings.h"
+#include "tests/gui/board_artwork.h"
 #include "tests/support/paths.h"
 
 namespace ovani::test {
@@ -30,11 +30,10 @@ constexpr std::pair<fake::Key, EngineAction> kKeyMap[] = {
 }  // namespace
 
 GuiTest::GuiTest() {
+    InstallBoardArtwork(firmware);
     GetFontTable().Add(kRegularFontFile, ReadHostFile(AssetPath("regular.ttf")));
     GetFontTable().Add(kBoldFontFile, ReadHostFile(AssetPath("bold.ttf")));
     GetFontTable().Add(kCjkFontFile, ReadHostFile(AssetPath("cjk.ttf")));
-    firmware.volume.AddSection(kDefaultImagePackage, efi::SectionType::Raw, ReadHostFile(AssetPath("images.pkg")));
-    EXPECT_EQ(board::InstallImagePackages(), Status::Success);
 
     EXPECT_EQ(GetGuiRoot().Open(&firmware.graphics.protocol), Status::Success);
     GetGuiApplication().SetHost(this);

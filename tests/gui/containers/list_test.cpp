@@ -1,0 +1,212 @@
+// The vertical list, with rows and with a tree in it.
+#include "gui/containers/flow_container.h"
+#include "gui/containers/scroll_view.h"
+#include "gui/containers/tree_node.h"
+#include "gui/containers/vertical_list.h"
+#include "gui/controls/button.h"
+#include "platform/base/format.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+constexpr int kRowHeight = 40;
+
+class List : public GuiTest {
+protected:
+    // As on a settings page: each row is a group around a control.
+    void AddRows(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* row = Add<CFlowContainer>(content, {{Attribute::Width, 380},
+                                                      {Attribute::AutoHeight, true},
+                                                      {Attribute::LayoutTopMargin, 5},
+                                                      {Attribute::FocusedBackgroundColor, 0xFF204060}});
+            rows.push_back(Add<CButton>(row->GetContentContainer(), {{Attribute::Width, 200}, {Attribute::Height, 30}}));
+            SetText(rows.back(), Format(u"Row %d", i));
+        }
+        Settle();
+    }
+
+    void PressAndWait(fake::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) firmware.Press(key);
+        firmware.RunFor(150);
+    }
+
+    int Scrolled() const { return -content->GetY(); }
+
+    CVerticalListContainer* list =
+        Add<CVerticalListContainer>(Desktop(), {{Attribute::Y, 100}, {Attribute::Width, 400}, {Attribute::Height, 380}});
+    CView* content = list->GetContentContainer();
+    std::vector<CButton*> rows;
+};
+
+TEST_F(List, KeepsTheFocusInSight) {
+    AddRows(24);
+    rows[0]->SetState(ControlState::Disabled);
+    Focus(rows[1]);
+    const struct {
+        fake::Key key;
+        int times;
+        const char16_t* focused;
+        int scrolled;
+    } steps[] = {
+        {fake::kDown, 7, u"Row 8", 0},        {fake::kDown, 1, u"Row 9", 20},       {fake::kDown, 5, u"Row 14", 220},
+        {fake::kUp, 13, u"Row 1", 40},        {fake::kUp, 1, u"Row 1", 0},          {fake::kPageDown, 1, u"Row 9", 360},
+        {fake::kPageDown, 1, u"Row 15", 580}, {fake::kPageDown, 1, u"Row 15", 580}, {fake::kPageUp, 1, u"Row 6", 220},
+        {fake::kEnd, 1, u"Row 23", 580},      {fake::kDown, 1, u"Row 23", 580},     {fake::kHome, 1, u"Row 1", 0},
+    };
+    for (const auto& [key, times, focused, scrolled] : steps) {
+        PressAndWait(key, times);
+        EXPECT_EQ(FocusedText(), focused);
+        EXPECT_EQ(Scrolled(), scrolled);
+    }
+
+    for (int notch = 0; notch < 10; ++notch) firmware.Click(700, 700, MouseButton::WheelDown);
+    firmware.RunFor(150);
+    EXPECT_EQ(FocusedText(), u"Row 11");
+
+    Focus(rows[20]);
+    SetLastFocusedView(rows[20]->GetView());
+    rows[20]->GetView()->PostEventUp(GuiEventCode::ScrollIntoView);
+    EXPECT_EQ(Scrolled(), 21 * kRowHeight - 380);
+}
+
+TEST_F(List, PageDownStopsAtTheEndOfContentLessThanTwoPagesHigh) {
+    AddRows(19);
+    content->SetY(-30);
+    Focus(rows[1]);
+    PressAndWait(fake::kPageDown, 2);
+    EXPECT_EQ(Scrolled(), 19 * kRowHeight - 380);
+}
+
+TEST_F(List, AShortListNeitherScrollsNorShowsAThumb) {
+    AddRows(5);
+    Focus(rows[2]);
+    PressAndWait(fake::kPageDown);
+    EXPECT_EQ(FocusedText(), u"Row 2");
+    PressAndWait(fake::kEnd);
+    firmware.Drag(300, 200, 300, 120);
+    EXPECT_EQ(Scrolled(), 0);
+    EXPECT_FALSE(list->GetScrollView().GetThumb()->GetVisible());
+}
+
+TEST_F(List, MovingTheFocusCopiesOnlyTheTwoRows) {
+    AddRows(24);
+    Focus(rows[2]);
+    Settle();
+    firmware.graphics.blts.clear();
+    PressAndWait(fake::kDown);
+    size_t pixels = 0;
+    for (const fake::BltRecord& blt : firmware.graphics.blts) pixels += blt.width * blt.height;
+    EXPECT_GT(pixels, 0U);
+    EXPECT_LE(pixels, 2U * 380 * kRowHeight);
+}
+
+TEST_F(List, TheThumbShowsThePlaceAndThePointerDragsEither) {
+    list->GetView()->SetHeight(400);
+    AddRows(40);
+    content->SetY(-400);
+    Settle();
+    EXPECT_EQ(list->GetScrollView().GetThumb()->GetBounds(), (IntRect{390, 200, 393, 300}));
+
+    firmware.MoveMouse(391, 250);
+    firmware.SetMouseButton(MouseButton::Primary);
+    firmware.MoveMouse(391, 307);
+    firmware.SetMouseButton(MouseButton::None);
+    EXPECT_EQ(Scrolled(), 600);
+
+    firmware.MoveMouse(100, 300);
+    firmware.SetMouseButton(MouseButton::Primary);
+    firmware.MoveMouse(100, 250);
+    firmware.SetMouseButton(MouseButton::None);
+    EXPECT_EQ(Scrolled(), 650);
+
+    for (size_t i = 12; i < rows.size(); ++i) content->GetLastChild()->Remove();
+    Settle();
+    EXPECT_EQ(Scrolled(), 12 * kRowHeight - 400) << "the list got shorter";
+}
+
+class Tree : public List {
+protected:
+    CTreeNodeContainer* AddNode(CControl* parent, std::u16string_view title) {
+        auto* node = Add<CTreeNodeContainer>(parent->GetContentContainer(), {{Attribute::Width, 380},
+                                                                             {Attribute::AutoHeight, true},
+                                                                             {Attribute::Focusable, true},
+                                                                             {Attribute::Collapsible, true},
+                                                                             {Attribute::FontSize, 16}});
+        SetText(node, title);
+        return node;
+    }
+
+    std::u16string Titles() {
+        Settle();
+        std::u16string titles;
+        for (const VisibleText& text : VisibleTexts()) {
+            titles += FindAncestor<CTreeNodeContainer>(text.view)->IsFocused() ? u"[" + text.text + u"]" : text.text;
+        }
+        return titles;
+    }
+
+    CTreeNodeContainer* a = AddNode(list, u"A");
+    CTreeNodeContainer* b = AddNode(a, u"b");
+    CTreeNodeContainer* inner = AddNode(b, u"1");
+    CTreeNodeContainer* withheld = AddNode(a, u"x");
+    CTreeNodeContainer* c = AddNode(a, u"c");
+    CTreeNodeContainer* d = AddNode(list, u"D");
+};
+
+TEST_F(Tree, ExpandsCollapsesAndIsWalkedByTheKeys) {
+    withheld->SetState(ControlState::Disabled);
+    Focus(a);
+    EXPECT_EQ(Titles(), u"[A]D");
+    const std::pair<fake::Key, const char16_t*> steps[] = {
+        {fake::kRight, u"[A]bcD"}, {fake::kDown, u"A[b]cD"},  {fake::kRight, u"A[b]1cD"}, {fake::kDown, u"Ab[1]cD"},
+        {fake::kDown, u"Ab1[c]D"}, {fake::kDown, u"Ab1c[D]"}, {fake::kDown, u"Ab1c[D]"},  {fake::kUp, u"Ab1[c]D"},
+        {fake::kUp, u"Ab[1]cD"},   {fake::kUp, u"A[b]1cD"},   {fake::kUp, u"[A]b1cD"},    {fake::kLeft, u"[A]D"},
+    };
+    for (const auto& [key, titles] : steps) {
+        firmware.Press(key);
+        EXPECT_EQ(Titles(), titles);
+    }
+    EXPECT_EQ(d->GetView()->GetY(), 23);
+}
+
+TEST_F(Tree, TheLeftEndTogglesAndTheRightEndActivates) {
+    Settle();
+    firmware.Click(21, 110);
+    EXPECT_FALSE(a->IsExpanded());
+    firmware.Click(20, 110);
+    EXPECT_TRUE(a->IsExpanded());
+    EXPECT_THAT(TakeEvents(), testing::IsEmpty());
+
+    firmware.Click(370, 110);
+    firmware.Press(fake::kEnter);
+    EXPECT_THAT(TakeEvents(), testing::ElementsAre(ControlEvent::Activate, ControlEvent::Activate));
+}
+
+TEST_F(Tree, ExpandsAllAndKeepsItsTitlesOnTop) {
+    list->GetView()->BroadcastEvent(GuiEventCode::ExpandAll);
+    c->GetView()->BringToFront();
+    b->GetView()->BringToFront();
+    b->GetView()->PostEvent(GuiEventCode::ChildResized);
+    EXPECT_EQ(Titles(), u"Ab1xcD");
+    list->GetView()->BroadcastEvent(GuiEventCode::CollapseAll);
+    EXPECT_EQ(Titles(), u"AD");
+}
+
+TEST_F(Tree, PageKeysStopAtTheEndAndAtANodeThatRefusesTheFocus) {
+    std::vector<CTreeNodeContainer*> more;
+    for (int i = 0; i < 20; ++i) more.push_back(AddNode(list, Format(u"Node %d", i)));
+    Settle();
+    Focus(a);
+    firmware.Press(fake::kPageDown);
+    EXPECT_EQ(FocusedText(), u"Node 19");
+    EXPECT_EQ(Scrolled(), 22 * 23 - 380);
+
+    GetFocusChain().AddOrUpdate(more[10]->GetView(), false);
+    firmware.Press(fake::kPageUp);
+    EXPECT_EQ(FocusedText(), u"Node 11");
+}
+
+}  // namespace
+}  // namespace ovani::test
