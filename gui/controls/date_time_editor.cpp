@@ -37,7 +37,9 @@ constexpr Attribute kSharedWithButtons[] = {
 };
 
 // The step buttons are pictures. One that the style gives none shows its sign instead.
-void ShowSign(CButton& button, std::u16string_view sign) { button.SetButtonText(button.GetStyle().images.normal ? u"" : sign); }
+void ShowSign(CButton& button, std::u16string_view sign) {
+    button.SetButtonText(button.GetStyle().images.normal ? u"" : sign);
+}
 
 CTextBox* CreateCenteredText(CView* parent) {
     return CreateWidget<CTextBox>(

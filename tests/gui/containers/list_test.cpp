@@ -21,7 +21,8 @@ protected:
                                                       {Attribute::AutoHeight, true},
                                                       {Attribute::LayoutTopMargin, 5},
                                                       {Attribute::FocusedBackgroundColor, 0xFF204060}});
-            rows.push_back(Add<CButton>(row->GetContentContainer(), {{Attribute::Width, 200}, {Attribute::Height, 30}}));
+            rows.push_back(
+                Add<CButton>(row->GetContentContainer(), {{Attribute::Width, 200}, {Attribute::Height, 30}}));
             SetText(rows.back(), Format(u"Row %d", i));
         }
         Settle();
@@ -34,8 +35,8 @@ protected:
 
     int Scrolled() const { return -content->GetY(); }
 
-    CVerticalListContainer* list =
-        Add<CVerticalListContainer>(Desktop(), {{Attribute::Y, 100}, {Attribute::Width, 400}, {Attribute::Height, 380}});
+    CVerticalListContainer* list = Add<CVerticalListContainer>(
+        Desktop(), {{Attribute::Y, 100}, {Attribute::Width, 400}, {Attribute::Height, 380}});
     CView* content = list->GetContentContainer();
     std::vector<CButton*> rows;
 };

@@ -9,7 +9,6 @@
 namespace ovani::test {
 namespace {
 
-
 using testing::ElementsAre;
 
 class Pages : public GuiTest {
@@ -24,8 +23,10 @@ protected:
     // One button for each letter, side by side.
     void AddButtons(CControl* container, std::u16string_view names) {
         for (const char16_t name : names) {
-            auto* button = Add<CButton>(container->GetContentContainer(),
-                                        {{Attribute::X, static_cast<int>(buttons.size()) * 60}, {Attribute::Width, 50}, {Attribute::Height, 30}});
+            auto* button =
+                Add<CButton>(container->GetContentContainer(), {{Attribute::X, static_cast<int>(buttons.size()) * 60},
+                                                                {Attribute::Width, 50},
+                                                                {Attribute::Height, 30}});
             SetText(button, {&name, 1});
             buttons[name] = button;
         }
@@ -60,9 +61,9 @@ TEST_F(Pages, TheNavigationModeDecidesWhatLeavesAnInnerPage) {
 
     // Left, up and down from the first button; right and Tab from the last.
     const std::pair<NavigationMode, std::u16string> cases[] = {
-        {NavigationMode::Wrap, u"ccbac"},         {NavigationMode::Open, u"<<b>c"},
-        {NavigationMode::Row, u"<aa>a"},          {NavigationMode::WrapPassDown, u"ca>ac"},
-        {NavigationMode::WrapPassUp, u"c<aac"},   {NavigationMode::WrapPassVertical, u"c<>ac"},
+        {NavigationMode::Wrap, u"ccbac"},       {NavigationMode::Open, u"<<b>c"},
+        {NavigationMode::Row, u"<aa>a"},        {NavigationMode::WrapPassDown, u"ca>ac"},
+        {NavigationMode::WrapPassUp, u"c<aac"}, {NavigationMode::WrapPassVertical, u"c<>ac"},
         {NavigationMode::Closed, u"aaacc"},
     };
     for (const auto& [mode, expected] : cases) {
@@ -126,7 +127,8 @@ TEST_F(Pages, SlidesInFromTheRightAndFadesOut) {
 }
 
 TEST_F(Pages, ATabBarScrollsWrapsAndActivates) {
-    auto* bar = Add<CHorizontalListContainer>(Desktop(), {{Attribute::Width, 130}, {Attribute::Height, 30}, {Attribute::ListGap, 5}});
+    auto* bar = Add<CHorizontalListContainer>(
+        Desktop(), {{Attribute::Width, 130}, {Attribute::Height, 30}, {Attribute::ListGap, 5}});
     AddButtons(bar, u"abcde");
     EXPECT_TRUE(bar->OnAction(EngineAction::Right)) << "before any child has had the focus";
     EXPECT_TRUE(buttons[u'a']->IsFocused());
@@ -145,7 +147,9 @@ TEST_F(Pages, ATabBarScrollsWrapsAndActivates) {
 
 TEST_F(Pages, TheSetupFrameGivesLeftAndRightToItsTabBarAndReportsTheFocusedItem) {
     auto* frame = AddPage<COvaniSetupPageContainer>(Desktop());
-    AddButtons(Add<CHorizontalListContainer>(frame->GetView(), {{Attribute::Width, 300}, {Attribute::Height, 30}, {Attribute::StopAtEnds, true}}), u"12");
+    AddButtons(Add<CHorizontalListContainer>(
+                   frame->GetView(), {{Attribute::Width, 300}, {Attribute::Height, 30}, {Attribute::StopAtEnds, true}}),
+               u"12");
     AddButtons(AddPage(frame->GetView()), u"ab");
     EXPECT_EQ(Walk(u'1', {fake::kLeft}), u"1");
     EXPECT_THAT(NotificationsOf(frame), testing::IsEmpty());
@@ -156,7 +160,8 @@ TEST_F(Pages, TheSetupFrameGivesLeftAndRightToItsTabBarAndReportsTheFocusedItem)
 
 TEST_F(Pages, AGroupGrowsWithItsRowsAndCyclesByItsMode) {
     auto* page = AddPage(Desktop());
-    auto* group = Add<CFlowContainer>(page->GetView(), {{Attribute::Width, 120}, {Attribute::AutoHeight, true}, {Attribute::LayoutTopMargin, 4}});
+    auto* group = Add<CFlowContainer>(
+        page->GetView(), {{Attribute::Width, 120}, {Attribute::AutoHeight, true}, {Attribute::LayoutTopMargin, 4}});
     AddButtons(group, u"abc");
     AddButtons(page, u">");
     Settle();
@@ -170,8 +175,10 @@ TEST_F(Pages, AGroupGrowsWithItsRowsAndCyclesByItsMode) {
 TEST_F(Pages, AGroupLightsUpForTheFocusAndThePointer) {
     constexpr Color kFocused = 0xFF0000FF;
     constexpr Color kHovered = 0xFF00FF00;
-    auto* group = Add<CFlowContainer>(
-        Desktop(), {{Attribute::Width, 300}, {Attribute::Height, 30}, {Attribute::FocusedBackgroundColor, kFocused}, {Attribute::HoverBackgroundColor, kHovered}});
+    auto* group = Add<CFlowContainer>(Desktop(), {{Attribute::Width, 300},
+                                                  {Attribute::Height, 30},
+                                                  {Attribute::FocusedBackgroundColor, kFocused},
+                                                  {Attribute::HoverBackgroundColor, kHovered}});
     AddButtons(group, u"a");
     Hover(buttons[u'a']->GetView());
     EXPECT_EQ(PixelAt(200, 3), kHovered);

@@ -66,9 +66,9 @@ TEST_F(DateTime, TheButtonsStepAndSetATime) {
     auto* editor = AddEditor<CTimeEditor>(GuiValueType::Time, {2024, 3, 5, 23, 59, 59});
     const int closedHeight = editor->GetView()->GetHeight();
     firmware.Press(kEnter);
-    firmware.Click(40, 20);    // above the hour
-    firmware.Click(110, 20);   // above the minute
-    firmware.Click(180, 85);   // below the second
+    firmware.Click(40, 20);   // above the hour
+    firmware.Click(110, 20);  // above the minute
+    firmware.Click(180, 85);  // below the second
     ClickText(u"Set");
     EXPECT_EQ(FocusedText(), u"00:00:58");
     EXPECT_EQ(editor->GetValue().Time()->day, 5);

@@ -26,8 +26,8 @@ TEST_F(Input, AClickMovesTheFocusAndIsRelativeToTheView) {
     firmware.MoveMouse(10, 10);
     Take();
     firmware.Click(210, 70);
-    EXPECT_EQ(Take(), (Log{"a leave", "b move", "b press", "a elsewhere", "b release", "a unfocus", "b focus", "b click",
-                           "b move"}));
+    EXPECT_EQ(Take(), (Log{"a leave", "b move", "b press", "a elsewhere", "b release", "a unfocus", "b focus",
+                           "b click", "b move"}));
     EXPECT_EQ(b->lastEvent.x, 10);
     EXPECT_EQ(b->lastEvent.y, 20);
 }
@@ -141,7 +141,8 @@ TEST_F(Input, TheChainSkipsDisabledViews) {
         {FocusTarget::Previous, nullptr}, {FocusTarget::Next, c},        {FocusTarget::First, a},
         {FocusTarget::Last, c},           {FocusTarget::LastEnabled, c}, {FocusTarget::FirstEnabled, b},
     };
-    for (const auto& [target, expected] : cases) EXPECT_EQ(chain.Navigate(target), expected ? expected->GetView() : nullptr);
+    for (const auto& [target, expected] : cases)
+        EXPECT_EQ(chain.Navigate(target), expected ? expected->GetView() : nullptr);
 }
 
 TEST_F(Input, TheChainCanBeRearranged) {

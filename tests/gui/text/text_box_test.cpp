@@ -47,7 +47,8 @@ TEST_F(Text, BreaksLines) {
         {u"one\n\ntwo\tthree", 500, {}, {u"one\n", u"\n", u"two three"}},
         {u"nothing", 0, {}, {}},
     };
-    for (const auto& [text, width, style, lines] : cases) EXPECT_EQ(LinesOf(AddText(text, {0, 0, width, 200}, style)), lines);
+    for (const auto& [text, width, style, lines] : cases)
+        EXPECT_EQ(LinesOf(AddText(text, {0, 0, width, 200}, style)), lines);
 }
 
 TEST_F(Text, KeepsEveryLineThatFitsUpToFifty) {
@@ -90,12 +91,9 @@ TEST(ColoredText, TakesSequencesOut) {
         const char16_t* display;
         std::optional<Color> color;
     } cases[] = {
-        {u"a\x1B[0;32;40mb", u"ab", 0xFF178918},
-        {u"a\\x1b[;33;mb", u"ab", 0xFFFFF100},
-        {u"a\x1B[0;99;40mb", u"ab", 0xFF000000},
-        {u"a\x1B[0;31;40;1;2;3;4mb", u"ab", 0xFFFF0037},
-        {u"a\x1B[1;32m\x1B[mb", u"ab", std::nullopt},
-        {u"a\x1B[0;32;4", u"a", std::nullopt},
+        {u"a\x1B[0;32;40mb", u"ab", 0xFF178918},      {u"a\\x1b[;33;mb", u"ab", 0xFFFFF100},
+        {u"a\x1B[0;99;40mb", u"ab", 0xFF000000},      {u"a\x1B[0;31;40;1;2;3;4mb", u"ab", 0xFFFF0037},
+        {u"a\x1B[1;32m\x1B[mb", u"ab", std::nullopt}, {u"a\x1B[0;32;4", u"a", std::nullopt},
     };
     for (const auto& [source, display, color] : cases) {
         const ColoredText text = ColoredText::Parse(source);
