@@ -81,6 +81,7 @@ void CDropDown::ApplyToParts(Attributes attributes) {
     list_->Style().fontSize = style.fontSize;
     list_->Style().text.disabled = style.text.disabled;
     list_->ApplyListColors(attributes);
+    attributes.Read(Attribute::FocusedBorderColor, list_->Frame().border);
 }
 
 void CDropDown::SetOptions(OptionSet options) {

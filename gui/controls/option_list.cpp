@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kMostVisibleRows = 10;
 constexpr int kTextIndent = 10;
-constexpr int kFrameWidth = 4;   // what the frame takes of the rows' width
-constexpr int kFrameHeight = 8;  // and adds to their height
+constexpr int kFrameHeight = 8;  // what the frame adds to the height of the rows
 
 ByLook<Color> Overridden(const ByLook<Color>& colors, const ByLook<Color>& overrides) {
     const auto pick = [&](Look look) { return overrides[look] != 0 ? overrides[look] : colors[look]; };
@@ -39,13 +38,14 @@ COptionList::COptionList(CView* parent)
     ShowFrame(true, true, true);
     Frame().border = kit2d::kWhite;
     Frame().fill = kit2d::kBlack;
-    OnXChanged();
-    OnYChanged();
+    scrollView_->GetView()->SetPosition(GetFrame().inset, GetFrame().inset);
 }
 
 void COptionList::ApplyAttributes(Attributes attributes) {
     CControl::ApplyAttributes(attributes);
     ApplyListColors(attributes);
+    attributes.Read(Attribute::BorderColor, Frame().border);
+    attributes.Read(Attribute::FillColor, Frame().fill);
     attributes.Read(Attribute::CloseOnOutsideClick, closeOnOutsideClick_);
     if (const auto on = attributes.Find<bool>(Attribute::ListAutoHeight)) inner_->SetAutoHeight(*on);
     OnHeightChanged();
@@ -83,6 +83,7 @@ void COptionList::SetOptions(OptionSet options) {
 }
 
 void COptionList::SetRowCount(size_t count) {
+    if (count < rows_.size()) StopScrolling();
     for (; rows_.size() > count; rows_.pop_back()) rows_.back()->GetView()->Remove();
     while (rows_.size() < count) {
         auto* row = CreateWidget<COptionRow>(inner_);
@@ -111,6 +112,9 @@ void COptionList::ShowOption(COptionRow& row, std::u16string_view option) const 
     text.SetWidth(inner_->GetWidth() - kTextIndent);
     // A label without a text has no height, and its highlight could not be seen.
     row.SetValue(option.empty() ? u" " : option);
+    // A marked or hovered row whose look has no colour of its own would keep the last option's.
+    ShowForeground(&text, style.text.normal);
+    if (row.GetView()->GetBackgroundColor() != 0) row.GetView()->SetBackgroundColor(style.background.normal);
     row.RefreshAppearance();
 }
 
@@ -253,16 +257,10 @@ void COptionList::OnFocusLost() {
     Mark(false);
 }
 
-void COptionList::OnXChanged() {
-    scrollView_->GetView()->SetX(GetContentView()->GetX() + 1);
-    inner_->SetX(GetContentView()->GetX() + 1);
-}
-
-void COptionList::OnYChanged() { scrollView_->GetView()->SetY(GetContentView()->GetY() + GetFrame().inset); }
-
 void COptionList::OnWidthChanged() {
     CControl::OnWidthChanged();
-    for (CView* view : {inner_, scrollView_->GetView()}) view->SetWidth(GetContentView()->GetWidth() - kFrameWidth);
+    const int width = GetContentView()->GetWidth() - 2 * GetFrame().inset;
+    for (CView* view : {inner_, scrollView_->GetView()}) view->SetWidth(width);
 }
 
 void COptionList::OnHeightChanged() {

@@ -42,8 +42,6 @@ public:
     bool OnAction(EngineAction action) override;
     void OnFocusGained() override;
     void OnFocusLost() override;
-    void OnXChanged() override;
-    void OnYChanged() override;
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 

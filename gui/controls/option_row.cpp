@@ -10,6 +10,7 @@ constexpr int kRightInset = 10;
 }  // namespace
 
 COptionRow::COptionRow(CView* parent) : CLabel(parent) {
+    GetTextBox().Style().verticalAlignment = Alignment::Center;
     GetTextBox().Style().wordBreak = false;
     GetTextBox().Style().rightInset = kRightInset;
     Style().text.normal = kit2d::kWhite;

@@ -154,7 +154,8 @@ void CView::AutoSize() {
         if (right != width_) SetWidth(right);
     }
     if (autoSize_ || autoHeight_) {
-        const int bottom = furthest(&CView::y_, &CView::height_) + autoHeightExtra_;
+        const int edge = furthest(&CView::y_, &CView::height_);
+        const int bottom = edge == 0 ? 0 : edge + autoHeightExtra_;
         if (bottom != height_) SetHeight(bottom);
     }
 }

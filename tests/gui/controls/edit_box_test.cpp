@@ -1,0 +1,197 @@
+#include "gui/controls/edit_box.h"
+
+#include "gui/controls/button.h"
+#include "gui/text/text_box.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+using enum Attribute;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class EditBox : public GuiTest, public EditBoxHost {
+protected:
+    EditBox() { SetEditBoxHost(this); }
+    ~EditBox() override { SetEditBoxHost(nullptr); }
+
+    void Make(GuiValueType type, OptionSet options, GuiValue value, bool commitOnChange = false) {
+        box =
+            Add<CEditBox>(Desktop(), {{Width, 300}, {Height, 30}, {Focusable, true}, {CommitOnChange, commitOnChange}});
+        box->SetOptions(std::move(options));
+        box->SetValueType(type);
+        box->SetValue(std::move(value));
+        Focus(box);
+    }
+    void MakeTenToTwoHundred(int value, bool commitOnChange) {
+        Make(GuiValueType::Unsigned8, NumberBounds{10, 200, 5, DisplayBase::UnsignedDecimal}, value, commitOnChange);
+    }
+    void Retype(std::u16string_view text) {
+        while (!Shown().empty()) firmware.Press(fake::kBackspace);
+        firmware.Type(text);
+    }
+    void Enter(std::u16string_view text) {
+        Retype(text);
+        firmware.Press(fake::kEnter);
+    }
+    std::u16string Shown() const { return box->GetTextBox().GetText(); }
+    std::vector<GuiValue> TakeCommits() {
+        std::vector<GuiValue> values;
+        for (const Notification& notification : std::exchange(notifications, {})) {
+            if (notification.event == ControlEvent::Activate) values.push_back(notification.value);
+        }
+        return values;
+    }
+
+    // As the real message box does, this takes the focus away and gives it back.
+    void ReportInvalidRange(ItemDescriptor*) override {
+        ++errors;
+        GetFocusChain().Unfocus(box->GetView());
+        Focus(box);
+    }
+    void OpenKeyboard(KeyboardLayout layout) override { keyboard = layout; }
+    void CloseKeyboard() override { keyboard.reset(); }
+    bool KeyboardHoldsPointer() override { return false; }
+
+    CEditBox* box = nullptr;
+    CButton* other = Add<CButton>(Desktop(), {{Y, 100}, {Width, 100}, {Height, 30}});
+    int errors = 0;
+    std::optional<KeyboardLayout> keyboard;
+};
+
+TEST_F(EditBox, RefusesNumbersOutsideTheRangeOnceAndShowsTheOldValue) {
+    MakeTenToTwoHundred(50, true);
+    for (const auto* typed : {u"7", u"203", u"300", u"", u"99999999999999999999"}) {
+        Enter(typed);
+        EXPECT_EQ(std::exchange(errors, 0), 1);
+        EXPECT_EQ(Shown(), u"50");
+    }
+    EXPECT_THAT(TakeCommits(), IsEmpty());
+}
+
+TEST_F(EditBox, SnapsToTheStepAndShowsWhatItsOwnerAnswers) {
+    MakeTenToTwoHundred(50, false);
+    Enter(u"123");
+    EXPECT_EQ(Shown(), u"120");
+    EXPECT_THAT(TakeCommits(), ElementsAre(120));
+
+    onNotify = [this](ItemDescriptor*, const ControlNotification& notification) {
+        if (notification.event == ControlEvent::Activate) box->SetValue(120);
+    };
+    Enter(u"15");
+    EXPECT_EQ(Shown(), u"120");
+}
+
+TEST_F(EditBox, StepsStopAtTheBoundsWithoutWrapping) {
+    MakeTenToTwoHundred(195, true);
+    firmware.Type(u"++");
+    box->SetValue(15);
+    firmware.Type(u"--");
+    EXPECT_THAT(TakeCommits(), ElementsAre(200, 200, 10, 10));
+
+    Make(GuiValueType::Unsigned64, NumberBounds{0, UINT64_MAX, 1000, DisplayBase::UnsignedDecimal}, UINT64_MAX - 1);
+    firmware.Type(u"+");
+    EXPECT_EQ(Shown(), u"18446744073709551614");
+    Enter(u"18446744073709551621");
+    EXPECT_EQ(errors, 1);
+    box->SetValue(3);
+    firmware.Type(u"-");
+    EXPECT_EQ(Shown(), u"3");
+}
+
+TEST_F(EditBox, TakesSignedNumbers) {
+    Make(GuiValueType::Signed8, NumberBounds{.minimum = 0x9C, .maximum = 100, .step = 1}, 0, true);
+    firmware.Type(u"-");
+    Enter(u"5");
+    Enter(u"-100");
+    EXPECT_THAT(TakeCommits(), ElementsAre(-1, 5, -100));
+    for (const auto* typed : {u"-101", u"156", u"-"}) Enter(typed);
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(Shown(), u"-100");
+}
+
+TEST_F(EditBox, TheFirstAcceptedHexadecimalDigitReplacesTheValue) {
+    Make(GuiValueType::Unsigned16, NumberBounds{0, 0xFFF, 1, DisplayBase::Hexadecimal}, 0xABC, true);
+    firmware.Type(u"G");
+    EXPECT_EQ(Shown(), u"ABC");
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    firmware.Type(u"f0e1");
+    EXPECT_EQ(Shown(), u"F0E");
+    EXPECT_THAT(TakeEvents(), ElementsAre(ControlEvent::EditStarting));
+
+    Click(other->GetView());
+    EXPECT_THAT(TakeCommits(), ElementsAre(0xF0E, GuiValue())) << "the box once, then the button";
+}
+
+TEST_F(EditBox, AnInvalidNumberLeftBehindIsReportedOnceAndAnEmptyBoxNotAtAll) {
+    MakeTenToTwoHundred(50, true);
+    firmware.Type(u"7");
+    Focus(other);
+    EXPECT_EQ(errors, 1);
+    Focus(box);
+    Retype(u"");
+    Focus(other);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Shown(), u"50");
+}
+
+TEST_F(EditBox, KeepsTextsWithinTheirLengths) {
+    Make(GuiValueType::Text, TextLengths{2, 5}, u"old");
+    Enter(u"x");
+    EXPECT_EQ(Shown(), u"old");
+    Enter(
+        u"a +-\x01"
+        u"bcd");
+    EXPECT_THAT(TakeCommits(), ElementsAre(u"a +-b"));
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(EditBox, KeepsTheEndOfALongTextInSight) {
+    Make(GuiValueType::Text, TextLengths{0, 100}, std::u16string(60, u'w'));
+    firmware.Type(u"end");
+    const auto seen = FindTextContaining(u"wend");
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->whole);
+    firmware.Press(fake::kEnter);
+    EXPECT_THAT(TakeCommits(), ElementsAre(std::u16string(60, u'w') + u"end"));
+}
+
+TEST_F(EditBox, TellsWhichKeyCommittedATextThatItsOwnerSteps) {
+    Make(GuiValueType::Text, TextLengths{0, 8}, u"Auto", true);
+    std::vector<uint64_t> states;
+    onNotify = [&](ItemDescriptor*, ControlNotification&) { states.push_back(GetEditBoxState()); };
+    firmware.Press(u'+', u'-', fake::kEnter);
+    EXPECT_THAT(states, ElementsAre(kEditBoxPlusKey, kEditBoxMinusKey, 0));
+}
+
+TEST_F(EditBox, MasksAPasswordAndHandsItsOwnerEachKeystroke) {
+    Make(GuiValueType::Password, TextLengths{0, 4}, u"");
+    std::u16string kept;
+    onNotify = [&](ItemDescriptor*, ControlNotification& key) {
+        if (key.event != ControlEvent::Key) return;
+        if (key.action == EngineAction::Backspace) return kept.pop_back();
+        if (key.character == u'!') key.character = 0;
+        if (key.character != 0) kept += key.character;
+    };
+    firmware.Type(u"a!+bcde");
+    firmware.Press(fake::kBackspace, fake::kEnter);
+    EXPECT_EQ(kept, u"a+b");
+    EXPECT_EQ(Shown(), u"***");
+    EXPECT_THAT(TakeCommits(), IsEmpty());
+
+    box->ApplyAttributes({{CommitPassword, true}});
+    firmware.Press(fake::kEnter);
+    EXPECT_THAT(TakeCommits(), ElementsAre(u"a+b"));
+}
+
+TEST_F(EditBox, AClickOpensTheFittingKeyboardUntilEnter) {
+    MakeTenToTwoHundred(50, false);
+    Click(box->GetView());
+    EXPECT_EQ(keyboard, KeyboardLayout::Decimal);
+    firmware.Press(fake::kEnter);
+    EXPECT_EQ(keyboard, std::nullopt);
+}
+
+}  // namespace
+}  // namespace ovani::test
