@@ -51,6 +51,23 @@ std::optional<Run> ChangedPart(Run run, const ScreenRow& wanted, const ScreenRow
                run.end - last > kLongestRewrittenGap ? NextGlyph(wanted, last) : run.end};
 }
 
+std::u16string ConsoleText(const ScreenRow& cells, Run run) {
+    std::u16string text;
+    bool wide = false;
+    for (int column = run.begin; column < run.end; column = NextGlyph(cells, column)) {
+        // A control character, or a wide glyph hanging over the edge, would move the cursor or scroll the console.
+        const bool printable = cells[column].character >= u' ' && NextGlyph(cells, column) <= run.end;
+        const char16_t character = printable ? cells[column].character : u' ';
+        if (wide != IsWideGlyph(character)) {
+            wide = !wide;
+            text += wide ? kWideMarker : kNarrowMarker;
+        }
+        text += character;
+    }
+    if (wide) text += kNarrowMarker;
+    return text;
+}
+
 }  // namespace
 
 void ConsoleWriter::UpdateRow(int row, const ScreenRow& wanted, const ScreenRow& shown, int columns) {
@@ -65,24 +82,17 @@ void ConsoleWriter::UpdateRow(int row, const ScreenRow& wanted, const ScreenRow&
 }
 
 void ConsoleWriter::Write(int row, const ScreenRow& cells, int begin, int end) {
-    std::array<char16_t, kMaxScreenColumns + 1> line{};
-    int length = 0;
-    for (int column = begin; column < end; column = NextGlyph(cells, column)) {
-        // A control character, or a wide glyph hanging over the edge, would move the cursor or scroll the console.
-        const bool printable = cells[column].character >= u' ' && NextGlyph(cells, column) <= end;
-        line[length++] = printable ? cells[column].character : u' ';
-    }
-
+    const std::u16string line = ConsoleText(cells, {begin, end});
     if (!attribute_) console_.EnableCursor(&console_, false);
     if (attribute_ != cells[begin].attribute) {
         attribute_ = cells[begin].attribute;
         console_.SetAttribute(&console_, *attribute_);
     }
     if (cursor_ != CellPosition{begin, row}) console_.SetCursorPosition(&console_, begin, row);
-    console_.OutputString(&console_, line.data());
+    console_.OutputString(&console_, line.c_str());
 
     // Consoles disagree on how far a wide glyph moves the cursor.
-    const bool allNarrow = length == end - begin;
+    const bool allNarrow = line.find(kWideMarker) == line.npos;
     cursor_ = allNarrow ? std::optional(CellPosition{end, row}) : std::nullopt;
 }
 

@@ -11,8 +11,10 @@ namespace ovani {
 bool IsWideGlyph(char16_t character);
 inline int GlyphCells(char16_t character) { return IsWideGlyph(character) ? 2 : 1; }
 
-/// HII strings announce narrow and wide stretches with U+FFF0 and U+FFF1.
-constexpr bool IsWidthMarker(char16_t character) { return character == 0xFFF0 || character == 0xFFF1; }
+/// These begin a stretch of narrow or of wide glyphs, in HII strings and for the console.
+inline constexpr char16_t kNarrowMarker = 0xFFF0;
+inline constexpr char16_t kWideMarker = 0xFFF1;
+constexpr bool IsWidthMarker(char16_t character) { return character == kNarrowMarker || character == kWideMarker; }
 
 int TextCells(std::u16string_view text);
 int WidestLineCells(std::u16string_view text);

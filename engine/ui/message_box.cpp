@@ -109,18 +109,21 @@ int UiMessageBox::ChooseWidth(std::u16string_view text) const {
     return std::min(width, kMaxWidth);
 }
 
+int UiMessageBox::CustomButtonSlot(int boxWidth) const { return (boxWidth - 2) / static_cast<int>(buttons_.size()); }
+
 // From the box's left edge.
 int UiMessageBox::ButtonColumn(size_t index, int boxWidth) const {
     const int position = static_cast<int>(index);
     if (layout_ == BoxType::Ok) return boxWidth / 2;
     if (layout_ != BoxType::Custom) return boxWidth / 3 * (position + 1) - 2;
-    const int slot = (boxWidth - 2) / static_cast<int>(buttons_.size());
+    const int slot = CustomButtonSlot(boxWidth);
     return 1 + slot * position + std::max(slot - TextCells(buttons_[index]), 0) / 2;
 }
 
 bool UiMessageBox::ButtonsFit(int boxWidth) const {
     int previousEnd = 0;
     for (size_t i = 0; i < buttons_.size(); ++i) {
+        if (layout_ == BoxType::Custom && TextCells(buttons_[i]) + 2 > CustomButtonSlot(boxWidth)) return false;
         if (ButtonColumn(i, boxWidth) <= previousEnd) return false;
         previousEnd = ButtonColumn(i, boxWidth) + TextCells(buttons_[i]);
     }
@@ -157,9 +160,8 @@ Status UiMessageBox::Draw() {
 
 void UiMessageBox::DrawButtons(int row) {
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const int room = (area_.width - 2) / static_cast<int>(buttons_.size());
         ScreenWriteText(area_.column + ButtonColumn(i, area_.width), row,
-                        layout_ == BoxType::Custom ? FitText(buttons_[i], room) : buttons_[i],
+                        layout_ == BoxType::Custom ? FitText(buttons_[i], CustomButtonSlot(area_.width)) : buttons_[i],
                         i == selection_ ? kHighlightAttribute : Colors());
     }
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     int ChooseWidth(std::u16string_view text) const;
+    int CustomButtonSlot(int boxWidth) const;
     int ButtonColumn(size_t index, int boxWidth) const;
     bool ButtonsFit(int boxWidth) const;
     int RowsAroundText() const;
