@@ -63,6 +63,16 @@ struct SetupFeatures {
     Phase frameBuilt;    // the Advanced-mode frame exists, and is about to be shown
     Phase closing;       // the main loop has ended, or the data could not be loaded; widgets and data still exist
 
+    // Taking part in a save, for a feature that keeps edits outside the engine's cache. In this order:
+    using Writers = std::vector<Status (*)()>;
+    Phase listingChanges;     // F10: what is put into the working values now appears in the list of changes
+    Phase savingToLeave;      // before the save of Save & Exit and Save & reset: the last edits to the working values
+    Writers saveWithLog;      // own variables, after the save of the list of changes has worked
+    Writers saveWhenLeaving;  // own variables, after any save that leaves setup has worked; a failure stays in setup
+    // After the working values were replaced, and before the pages are refreshed.
+    Phase defaultsLoaded;    // optimized defaults
+    Phase changesDiscarded;  // previous values, and every way out without saving
+
     std::vector<HotKey> hotKeys;
     std::vector<ExitAction> exitActions;
 
@@ -89,6 +99,13 @@ struct SetupFeatures {
     /// The highest read-out index of a memory timing, 255 for a voltage, none for any other question.
     FeatureCall<std::optional<uint8_t>(StringId prompt)> dramReadoutCount;
     FeatureCall<std::u16string(StringId prompt, uint8_t selector)> dramReadoutText;
+
+    // The Start page and the two pages behind it, to which confirmations lead. Each makes its page the current one.
+    FeatureCall<void()> showStartPage;
+    FeatureCall<void()> showBootOrderPage;
+    FeatureCall<void()> showBbsPage;
+    /// Hands over the order that the user arranged, as the working value of BootOrder holds one; empty without any.
+    FeatureCall<std::vector<uint16_t>()> takePendingBootOrder;
 
     // Favourites and search.
     FeatureCall<void()> openFavourites;

@@ -1,0 +1,19 @@
+// The modal dialog that asks for one line of text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "include/message_descriptor.h"
+
+namespace ovani {
+
+/// None when the user cancels.
+std::optional<std::u16string> AskForText(std::u16string_view title, std::u16string_view prompt,
+                                         std::u16string_view initial, uint16_t maximumLength);
+
+/// The same for other drivers; without `strings` the dialog has its own title and prompt. `size` is the most characters
+/// that can be typed and the most that are written, so a text of that length gets no terminator.
+void ShowEditBox(efi::HiiHandle strings, StringId title, StringId prompt, char16_t* buffer, uint64_t size);
+
+}  // namespace ovani
