@@ -11,6 +11,7 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/config_strings.h"
 #include "engine/variables/hii_variable.h"
+#include "platform/base/events.h"
 #include "platform/base/pool.h"
 #include "platform/base/protocols.h"
 #include "platform/base/scope.h"
@@ -24,18 +25,6 @@ namespace ovani {
 namespace {
 
 using efi::FormBrowser2Protocol;
-
-// The setup needs its timers and notifications, whatever priority the caller holds.
-class ApplicationTpl {
-public:
-    ApplicationTpl() : caller_(Boot().RaiseTpl(efi::Tpl::HighLevel)) { Boot().RestoreTpl(efi::Tpl::Application); }
-    ApplicationTpl(const ApplicationTpl&) = delete;
-    ApplicationTpl& operator=(const ApplicationTpl&) = delete;
-    ~ApplicationTpl() { Boot().RaiseTpl(caller_); }
-
-private:
-    efi::Tpl caller_;
-};
 
 // A key pressed in this setup must not send POST into setup a second time.
 Status RunSetupInPost(SetupHost& setup, PostHost& post) {
@@ -61,6 +50,7 @@ Status RunSetupOver(SetupHost& setup, std::span<const efi::HiiHandle> handles, c
         VariableCacheFreeStored();
         RETURN_IF_FAILED(VariableCacheReload());
     }
+    // The setup needs its timers and notifications, whatever priority the caller holds.
     const ApplicationTpl lowered;
     if (auto* input = System().conIn) input->Reset(input, false);
     return post ? RunSetupInPost(setup, *post) : setup.RunGraphicalSetup();

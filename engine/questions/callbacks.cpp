@@ -219,7 +219,10 @@ Status ChangeControlValue(const ControlRecord& control, ByteSpan value) {
     const bool needsReset = control.flags.resetRequired;
     PendingEdit edit;
     if (control.flags.callback) edit.oldValue.emplace(Snapshot(field));
-    RETURN_IF_FAILED(VariableFieldSet(field.variable, field.offset, value.first(std::min(value.size(), field.width))));
+    // A short text must not end in the rest of the old one. An order has as many entries as it is given.
+    FieldValue padded(field, Bytes(var::IsOrder(field.variable) ? std::min(value.size(), field.width) : field.width));
+    CopyBytes(padded.bytes, value);
+    RETURN_IF_FAILED(VariableFieldSet(field.variable, field.offset, padded.bytes));
     if (edit.oldValue) RETURN_IF_FAILED(QuestionCallback(control, CallbackAction::Changing, std::move(edit)).Run());
     Changes().resetRequired |= needsReset;
     return Status::Success;

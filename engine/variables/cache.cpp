@@ -84,7 +84,9 @@ Status SelectLanguage(uint16_t position) {
 Status SetAndStoreLanguage(ByteSpan position) {
     RETURN_IF_FAILED(VariableFieldSetQuiet(var::kLanguage, 0, position));
     if (UiApplicationHost* application = CurrentUiApplication()) application->RequestRedraw();
-    return VariableWrite(var::kLanguage, VariableCacheCopy(var::kLanguage));
+    const Status status = VariableWrite(var::kLanguage, VariableCacheCopy(var::kLanguage));
+    if (Failed(status)) working.Reload(var::kLanguage);
+    return status;
 }
 
 }  // namespace
