@@ -87,15 +87,14 @@ std::optional<uint32_t> FindNamedStore(const DriverCall& call, const Guid& guid,
     return found;
 }
 
-// The store of the question, or for a question without storage the first one of its form set.
+// The store of the question, or for a question without storage the first one that its driver keeps itself.
 std::optional<uint32_t> FindStoreOfCall(const DriverCall& call) {
     const VariableRecord* own = call.Variable() ? Tables().Variable(*call.Variable()) : nullptr;
     if (own && !own->flags.cacheOnly) return call.Variable();
     for (uint32_t index = 0; call.Handle() && index < Tables().variables.size(); ++index) {
         const VariableRecord& variable = Tables().variables[index];
-        if (variable.handle == call.Handle() && IsBufferStore(variable) && !variable.flags.cacheOnly && variable.size) {
-            return index;
-        }
+        if (variable.handle != call.Handle() || variable.size == 0 || variable.flags.cacheOnly) continue;
+        if (IsBufferStore(variable) && !IsDirectNvramVariable(index, variable)) return index;
     }
     return std::nullopt;
 }

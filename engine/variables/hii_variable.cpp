@@ -19,6 +19,9 @@ namespace {
 constexpr std::u16string_view kUndiStoreName = u"UndiNVData";
 constexpr Guid kUndiStoreGuid = MakeGuid("A31ABB16-C627-475B-988E-7EE0776740F3");
 
+// The HTTP boot driver adds a boot option each time its store is written, even with the values that it gave.
+constexpr Guid kHttpBootStoreGuid = MakeGuid("4D20583A-7765-4E7A-8A67-DCDE74EE3EC5");
+
 constexpr std::u16string_view kDummyHeader = u"GUID=00000000000000000000000000000000&NAME=0000&PATH=00&";
 
 const VariableRecord* recordBeingRead = nullptr;
@@ -31,6 +34,13 @@ Status Extract(Protocol* protocol, const std::u16string& request, PoolPtr<char16
     // A driver that fails need not leave a pointer that can be freed.
     if (Failed(status)) results.Release();
     return status;
+}
+
+bool MustNotBeWritten(const VariableRecord& record, ByteSpan data) {
+    if (record.name == kUndiStoreName && record.guid == kUndiStoreGuid) return true;
+    Bytes stored;
+    return record.guid == kHttpBootStoreGuid && Succeeded(HiiVariableRead(record, 0, data.size(), stored)) &&
+           SameBytes(stored, data);
 }
 
 Status RetrieveBrowserData(efi::FormBrowser2Protocol& browser, const Guid& guid, const std::u16string& name,
@@ -80,7 +90,7 @@ Status HiiVariableRead(const VariableRecord& record, size_t offset, size_t width
 }
 
 Status HiiVariableWrite(const VariableRecord& record, ByteSpan data) {
-    if (record.name == kUndiStoreName && record.guid == kUndiStoreGuid) return Status::Success;
+    if (MustNotBeWritten(record, data)) return Status::Success;
     std::u16string response;
     RETURN_IF_FAILED(ConfigHdrBuild(record, response));
     if (record.flags.nameValue) {

@@ -12,7 +12,7 @@ Bytes ReadFromStorage(uint32_t index);
 [[nodiscard]] Status WriteToStorage(uint32_t index, ByteSpan data);
 
 /// What a write means for a save. A refusal loses nothing, and so is no failure, when a read-only store already holds
-/// these bytes or when the owner keeps no store behind its form.
+/// these bytes or when the owner keeps no store behind its form and has had every edit in a callback.
 [[nodiscard]] Status SaveOutcome(uint32_t index, ByteSpan data, Status writeStatus);
 
 /// For work that goes on after a failure and reports the first at its end.

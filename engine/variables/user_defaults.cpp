@@ -49,8 +49,9 @@ Status SaveUserDefaults() {
     uint32_t count = 0;
     snapshot.U32(count);
     for (uint32_t index = 0; index < Tables().variables.size(); ++index) {
-        if (!var::IsInUserDefaults(index)) continue;
+        // All of it must fit into one variable, so a record that would restore nothing is left out.
         Bytes value = VariableCacheCopy(index);
+        if (!var::IsInUserDefaults(index) || value.empty() || Tables().variables[index].flags.cacheOnly) continue;
         passwords.Keep(index, value, {});
         const UserDefaultsRecord record = Describe(index, value.size());
         snapshot.Write(record).Append(ByteSpan(value).first(record.size));

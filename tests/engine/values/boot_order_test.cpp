@@ -38,7 +38,7 @@ protected:
         Order order = BootOptions().StoredOrder();
         order.push_back(number);
         firmware.variables.Put(u"BootOrder", kGlobal, BytesOfElements(order));
-        return BootOptions().options.emplace_back(LoadOptionEntry{.number = number, .attributes = attributes});
+        return BootOptions().options.emplace_back(LoadOptionEntry{{.attributes = attributes}, number});
     }
 
     // Question N edits position N - 1.
@@ -155,7 +155,7 @@ class LegacyOrder : public BootOrder {
 protected:
     LegacyOrder() {
         for (size_t i = 0; i < std::size(table); ++i) {
-            table[i].handle = (i < 2 ? firmware.AddSataDrive() : firmware.AddUsbDrive()).handle;
+            table[i].handle = (i < 2 ? firmware.AddSataDrive() : firmware.AddUsbDrive()).disk.handle;
         }
         bios.GetBbsInfo = [](efi::LegacyBiosProtocol*, uint16_t*, efi::HddInfo**, uint16_t* count, efi::BbsEntry** out) {
             *count = std::size(table);

@@ -114,6 +114,7 @@ TEST_F(Callbacks, WhatRetrieveAnswersIsShownButIsNoChange) {
 }
 
 TEST_F(Callbacks, APasswordReachesTheDriverPlainAndIsKeptOnlyEncoded) {
+    firmware.variables.Put(PasswordRecord{});
     Open({Password(Asking(1, 0, kPasswords), 0, 20)});
     std::u16string seen;
     driver.onCall = [&](const Call& call) {

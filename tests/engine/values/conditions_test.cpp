@@ -33,8 +33,8 @@ TEST_F(Conditions, OnlyTheScopesAroundAControlCount) {
 }
 
 TEST_F(Conditions, LogicFollowsCheckboxesOnOtherPagesAndThroughRules) {
-    OpenForms({Form(1, {Scope(Op(IfrOp::Rule, uint8_t{1}), {ValueOf(1), ValueOf(2), Op(IfrOp::Not), Op(IfrOp::And)}),
-                        SuppressIf({Op(IfrOp::RuleRef, uint8_t{1}), Box(3)})}),
+    OpenForms({Form(1, {Scope(Op(IfrOp::Rule, uint8_t{9}), {ValueOf(1), ValueOf(2), Op(IfrOp::Not), Op(IfrOp::And)}),
+                        SuppressIf({Op(IfrOp::RuleRef, uint8_t{9}), Box(3)})}),
                Form(2, {Box(1), Box(2)})});
     EXPECT_EQ(State(3), Shown);
     Edit(1, 1);

@@ -75,10 +75,14 @@ TEST_F(Saving, AFailureAtAnyPositionIsReportedAndLosesNothing) {
 
 TEST_F(Saving, AStoreThatCannotBeWrittenIsNoFailureWhileNothingIsLost) {
     driver.onExtract = driver.onRoute = [] { return Status::NotFound; };
-    Open({Setting(1, kData)});
+    Open({Setting(1, kData, 0, efi::kIfrQuestionCallback), Setting(2, kData, 1)});
     firmware.variables.FailWrites(u"Setup", Status::WriteProtected);
+    Edit(1, 5);
     EXPECT_EQ(SaveAllVariables(), Status::Success);
+    Edit(2, 5);
+    EXPECT_EQ(SaveAllVariables(), Status::NotFound);
     firmware.hii.Remove(formset);
+    DrainPackageNotifies();
     EXPECT_EQ(SaveAllVariables(), Status::Success);
     firmware.variables.FailWrites(u"Setup", Status::DeviceError);
     EXPECT_EQ(SaveAllVariables(), Status::DeviceError);
@@ -127,7 +131,7 @@ TEST_F(Saving, TheTextQuestionsActOnlyOnYes) {
     bool done = true;
     firmware.Start([&] { done = ExitWithoutSaving(); });
     EXPECT_TRUE(firmware.console.Shows(u"Quit without saving?"));
-    firmware.Press(fake::kEscape);
+    firmware.Press(fake::kEsc);
     EXPECT_FALSE(done);
 
     firmware.Start([&] { done = SaveAndReset(); });
@@ -213,7 +217,7 @@ TEST_F(Defaults, ATruncatedSnapshotRestoresItsWholeRecords) {
     Edit(2, 6);
     ASSERT_EQ(SaveUserDefaults(), Status::Success);
     Bytes& snapshot = firmware.variables.Find(u"UserDefaults", kTestSetupGuid)->data;
-    snapshot.resize(300);
+    snapshot.pop_back();
     CopyBytes(snapshot, BytesOf(UINT32_MAX));
     DiscardChanges();
     RestoreUserDefaults();
