@@ -21,8 +21,9 @@ TEST(OrderEdit, NoEntryIsLostOrDoubled) {
         uint16_t value;
         Order after;
     } cases[] = {
-        {{1, 2, 3, 4}, 1, M, {1, 3, 4, M}}, {{1, 3, 4, M}, 3, 2, {1, 3, 4, 2}}, {{1, 2, 3, 4}, 0, 3, {3, 2, 1, 4}},
-        {{1, M, M, M}, 3, 2, {1, 2, M, M}}, {{1, 2, 3, M}, 3, 1, {2, 3, 1, M}}, {{1, 2, M, M}, 0, 4, {4, 2, M, M}},
+        {{1, 2, 3, 4}, 1, M, {1, 3, 4, M}}, {{1, 3, 4, M}, 3, 2, {1, 3, 4, 2}},
+        {{1, 2, 3, 4}, 0, 3, {3, 2, 1, 4}}, {{1, M, M, M}, 3, 2, {1, 2, M, M}},
+        {{1, 2, 3, M}, 3, 1, {2, 3, 1, M}}, {{1, 2, M, M}, 0, 4, {4, 2, M, M}},
         {{1, M, 2, 3}, 1, 2, {1, M, 3, 2}}, {{1, 2}, 1, 2, {1, 2}},
     };
     for (auto c : cases) {
@@ -157,7 +158,8 @@ protected:
         for (size_t i = 0; i < std::size(table); ++i) {
             table[i].handle = (i < 2 ? firmware.AddSataDrive() : firmware.AddUsbDrive()).disk.handle;
         }
-        bios.GetBbsInfo = [](efi::LegacyBiosProtocol*, uint16_t*, efi::HddInfo**, uint16_t* count, efi::BbsEntry** out) {
+        bios.GetBbsInfo = [](efi::LegacyBiosProtocol*, uint16_t*, efi::HddInfo**, uint16_t* count,
+                             efi::BbsEntry** out) {
             *count = std::size(table);
             *out = table;
             return Status::Success;

@@ -92,8 +92,9 @@ TEST_F(Callbacks, OpeningAndClosingChangesNothing) {
     // An encoded password may hold a zero character.
     firmware.variables.Put(PasswordRecord{.user = {0x1234, 0, 0x5678}});
     const auto options = Opcodes{Option(0, 3), Option(0, 4)};
-    Open({Checkbox(Asking(1)), Numeric(Asking(2, 1)), String(Asking(3, 2), 0, 4), OrderedList(Asking(4, 10), 2, options),
-          Password(Asking(5, 0, kPasswords), 0, 20), Action(Asking(6, 0, 0)), Ref(1, Asking(7, 0, 0))});
+    Open({Checkbox(Asking(1)), Numeric(Asking(2, 1)), String(Asking(3, 2), 0, 4),
+          OrderedList(Asking(4, 10), 2, options), Password(Asking(5, 0, kPasswords), 0, 20), Action(Asking(6, 0, 0)),
+          Ref(1, Asking(7, 0, 0))});
     for (uint32_t index = 0; index < Tables().variables.size(); ++index) {
         EXPECT_EQ(VariableCacheCopy(index), VariableRead(index)) << index;
     }
@@ -181,8 +182,9 @@ TEST_F(Callbacks, ADriverMayRemoveItsFormsWhileItIsCalled) {
 }
 
 TEST_F(Callbacks, ActionsAndSpecialControlsGetTheirOwnValues) {
-    Open({Scope(QuestionOp(IfrOp::Action, {.id = 1, .flags = efi::kIfrQuestionCallback, .prompt = 3}, StringId{2}), {})},
-         {{2, u"GUID=00"}});
+    Open(
+        {Scope(QuestionOp(IfrOp::Action, {.id = 1, .flags = efi::kIfrQuestionCallback, .prompt = 3}, StringId{2}), {})},
+        {{2, u"GUID=00"}});
     std::vector<uint32_t> values;
     driver.onCall = [&](const Call& call) {
         values.push_back(call.question == 1 ? call.Value<StringId>() : call.Value<setup_data::SpecialControl*>()->kind);
@@ -201,7 +203,8 @@ TEST_F(Callbacks, ActionsAndSpecialControlsGetTheirOwnValues) {
 class ActionRequests : public ValuesTest {
 protected:
     void SetUp() override {
-        OpenForms({Form(1, {Numeric(Asking(1)), Ref(2)}), Form(2, {Numeric({.id = 2, .store = kData, .offset = 1}), Ref(1)}),
+        OpenForms({Form(1, {Numeric(Asking(1)), Ref(2)}),
+                   Form(2, {Numeric({.id = 2, .store = kData, .offset = 1}), Ref(1)}),
                    Form(3, {Numeric({.id = 3, .store = kData, .offset = 2})})});
     }
 
@@ -313,7 +316,8 @@ TEST_F(BrowserCallback, ADriverWithoutStorageMayAskWhileItIsAsked) {
 }
 
 TEST_F(BrowserCallback, OfTwoStoresWithOneNameTheCallersOwnIsChosen) {
-    const Bytes twin = Formset({.guid = kTestRootGuid}, {Varstore(1, kDriverGuid, "Data", 1), Form(1, {Numeric(Asking(1))})});
+    const Bytes twin =
+        Formset({.guid = kTestRootGuid}, {Varstore(1, kDriverGuid, "Data", 1), Form(1, {Numeric(Asking(1))})});
     const efi::HiiHandle other = AddFormset(twin, {}, driver.handle);
     Open({Numeric(Asking(1))});
     for (const auto& [caller, width] : {std::pair(other, u"&WIDTH=1&"), std::pair(formset, u"&WIDTH=10&")}) {

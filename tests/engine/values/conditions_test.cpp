@@ -74,7 +74,8 @@ TEST_F(Conditions, TheFirstInconsistencyOfAPageIsReported) {
     Edit(2, 'a');
     const StringId lastString = firmware.hii.LastStringId(formset);
     EXPECT_TRUE(PageInconsistencyCheck(page));
-    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Inconsistency error: Not three", u"Inconsistency error: Too short"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::u16string>{u"Inconsistency error: Not three", u"Inconsistency error: Too short"}));
     EXPECT_EQ(firmware.hii.LastStringId(formset), lastString);
 }
 
@@ -82,11 +83,12 @@ TEST_F(Conditions, AMappedQuestionReadsAndWritesItsStorageWithoutCountingAsAChan
     const auto storage = [](IfrOp op, uint16_t offset) { return Op(op, kData, offset, efi::IfrType::Uint8); };
     const Bytes one = Op(IfrOp::One);
     StoreData({4, 5});
-    OpenForms({Scope(Op(IfrOp::FormMap, uint16_t{1}, StringId{0}, efi::kStandardFormMapMethodGuid),
-                     {Numeric({.id = 1}, 1, {Op(IfrOp::Read), Scope(storage(IfrOp::Get, 0), {one, Op(IfrOp::Add)})}),
-                      Numeric({.id = 2, .store = kData}, 1,
-                              {Op(IfrOp::Write), Scope(Op(IfrOp::This), {one, Op(IfrOp::Add), storage(IfrOp::Set, 1)})}),
-                      Numeric({.id = 3, .store = kData, .offset = 1}, 1, {Op(IfrOp::Read), Op(IfrOp::Undefined)})})});
+    OpenForms(
+        {Scope(Op(IfrOp::FormMap, uint16_t{1}, StringId{0}, efi::kStandardFormMapMethodGuid),
+               {Numeric({.id = 1}, 1, {Op(IfrOp::Read), Scope(storage(IfrOp::Get, 0), {one, Op(IfrOp::Add)})}),
+                Numeric({.id = 2, .store = kData}, 1,
+                        {Op(IfrOp::Write), Scope(Op(IfrOp::This), {one, Op(IfrOp::Add), storage(IfrOp::Set, 1)})}),
+                Numeric({.id = 3, .store = kData, .offset = 1}, 1, {Op(IfrOp::Read), Op(IfrOp::Undefined)})})});
     for (const uint16_t id : {1, 2, 3}) State(id);
     EXPECT_EQ(Value(1), 5u);
     EXPECT_EQ(Value(3), 5u);
@@ -99,8 +101,10 @@ TEST_F(Conditions, AMappedQuestionReadsAndWritesItsStorageWithoutCountingAsAChan
 TEST_F(Conditions, ADefaultExpressionFillsTheField) {
     StoreData({0, 1});
     Open({Box(1),
-          Numeric({.id = 2, .store = kData, .offset = 2}, 2, {DefaultExpression(0, {ValueOf(1), Op(IfrOp::BitwiseNot)})}),
-          String({.id = 3, .store = kData, .offset = 4}, 0, 3, {DefaultExpression(0, {Op(IfrOp::StringRef1, StringId{2})})})},
+          Numeric({.id = 2, .store = kData, .offset = 2}, 2,
+                  {DefaultExpression(0, {ValueOf(1), Op(IfrOp::BitwiseNot)})}),
+          String({.id = 3, .store = kData, .offset = 4}, 0, 3,
+                 {DefaultExpression(0, {Op(IfrOp::StringRef1, StringId{2})})})},
          {{2, u"Hi"}});
     EXPECT_EQ(EvaluateDefaultExpression(Question(2)), (Bytes{0xFE, 0xFF}));
     EXPECT_EQ(EvaluateDefaultExpression(Question(3)), (Bytes{'H', 0, 'i', 0, 0, 0}));

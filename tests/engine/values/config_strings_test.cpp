@@ -8,8 +8,9 @@ namespace {
 const std::u16string kHeader = u"GUID=00&NAME=0041&PATH=7fff0400";
 
 TEST(ConfigStrings, WritesTheDigitsThatPeersExpect) {
-    EXPECT_EQ(ConfigHdrFormat(MakeGuid("00112233-4455-6677-8899-AABBCCDDEEFF"), u"Setup\u4E2D", Bytes{0x7F, 0xFF, 4, 0}),
-              u"GUID=33221100554477668899aabbccddeeff&NAME=005300650074007500704e2d&PATH=7fff0400");
+    EXPECT_EQ(
+        ConfigHdrFormat(MakeGuid("00112233-4455-6677-8899-AABBCCDDEEFF"), u"Setup\u4E2D", Bytes{0x7F, 0xFF, 4, 0}),
+        u"GUID=33221100554477668899aabbccddeeff&NAME=005300650074007500704e2d&PATH=7fff0400");
 
     std::u16string config;
     ConfigAppendBlock(config, Bytes{0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0xAB});
@@ -31,7 +32,8 @@ TEST(ConfigStrings, AReplyAlwaysHasTheWidthThatWasAskedFor) {
 
     // "A" also occurs in the header's own words.
     EXPECT_EQ(ConfigResultNamedValue(kHeader + u"&A=0107", u"A", 4), (Bytes{7, 1, 0, 0}));
-    EXPECT_EQ(ConfigResultNamedValue(kHeader + u"&A=00414e2d00", u"A", 10), (Bytes{'A', 0, 0x2D, 0x4E, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ConfigResultNamedValue(kHeader + u"&A=00414e2d00", u"A", 10),
+              (Bytes{'A', 0, 0x2D, 0x4E, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ConfigResultNamedValue(kHeader + u"&B=01", u"A", 1), std::nullopt);
 }
 

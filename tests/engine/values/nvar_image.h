@@ -23,8 +23,8 @@ inline Bytes Record(uint8_t flags, ByteSpan body, bool updated = false) {
 }
 
 inline Bytes Named(std::u16string_view name, const Guid& guid, const Bytes& data, bool updated = false) {
-    return Record(kInUse | kInlineGuid, ByteWriter().Write(guid).Append(BytesOfElements(name)).U16(0).Append(data).View(),
-                  updated);
+    return Record(kInUse | kInlineGuid,
+                  ByteWriter().Write(guid).Append(BytesOfElements(name)).U16(0).Append(data).View(), updated);
 }
 
 inline Bytes Image(const std::vector<Bytes>& records, const std::vector<Guid>& guids = {}) {

@@ -53,10 +53,10 @@ TEST(NvarStore, StepsOverARecordWithAWrongChecksum) {
 
 TEST(NvarStore, ReadsNothingOutsideARecord) {
     const Bytes damaged[] = {
-        Record(kInUse | kAscii, Bytes{200, 'A', 0, 1}),                       // a GUID index before the image
-        Record(kInUse | kAscii, Bytes{0, 'A'}),                               // a name without its end
+        Record(kInUse | kAscii, Bytes{200, 'A', 0, 1}),                        // a GUID index before the image
+        Record(kInUse | kAscii, Bytes{0, 'A'}),                                // a name without its end
         Record(kInUse | kAscii | kExtended, Bytes{0, 'A', 0, 1, 0xF0, 0xFF}),  // an extended header beyond the record
-        Record(kInUse | kAscii | kExtended, Bytes{0, 'A', 0, 0, 5, 0}),       // one that covers the name
+        Record(kInUse | kAscii | kExtended, Bytes{0, 'A', 0, 0, 5, 0}),        // one that covers the name
     };
     for (const Bytes& record : damaged) EXPECT_EQ(Get(Image({record}, {kFirst})), std::nullopt);
 }

@@ -9,7 +9,18 @@ namespace ovani::test {
 
 class SampleContext final : public ExpressionContext {
 public:
-    enum Text : StringId { kHello = 1, kLo, kList, kComma, kHex, kDecimal, kTrue, kLowerCaseRange, kPattern, kHelloAgain };
+    enum Text : StringId {
+        kHello = 1,
+        kLo,
+        kList,
+        kComma,
+        kHex,
+        kDecimal,
+        kTrue,
+        kLowerCaseRange,
+        kPattern,
+        kHelloAgain
+    };
 
     /// A question's value is ten times its id.
     Status QuestionValueGet(uint16_t questionId, const Formset&, ExpressionValue& value) override {
@@ -27,7 +38,8 @@ public:
     }
     IfrOpcode RuleExpression(uint8_t ruleId) override { return ruleId == 1 ? IfrOpcode(rule) : IfrOpcode(); }
     std::optional<std::u16string> String(StringId id) override {
-        constexpr std::array kTexts{u"Hello", u"lo", u"a,b,c", u",", u"is 0x1F!", u"31", u"true", u"az", u"h*O", u"Hello"};
+        constexpr std::array kTexts{u"Hello", u"lo",   u"a,b,c", u",",   u"is 0x1F!",
+                                    u"31",    u"true", u"az",    u"h*O", u"Hello"};
         if (id == 0 || id > kTexts.size()) return std::nullopt;
         return kTexts[id - 1u];
     }

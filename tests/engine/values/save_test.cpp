@@ -41,7 +41,8 @@ TEST_F(Saving, WritesEveryVariableBetweenItsTwoEvents) {
     Edit(3, 6);
     EXPECT_EQ(firmware.variables.writeLog, Names{});
     EXPECT_EQ(SaveAllVariables(), Status::Success);
-    EXPECT_EQ(firmware.variables.writeLog, (Names{u"before", u"Setup", u"PlatformLang", u"ResetMarker", u"Data", u"after"}));
+    EXPECT_EQ(firmware.variables.writeLog,
+              (Names{u"before", u"Setup", u"PlatformLang", u"ResetMarker", u"Data", u"after"}));
     EXPECT_EQ(StoredSetup()[0], 5);
     EXPECT_EQ(firmware.variables.Data(u"ResetMarker", kTestSetupGuid), (Bytes{1, 0}));
     EXPECT_EQ(Value(3), 6u);
@@ -148,9 +149,11 @@ TEST_F(Saving, TheTextQuestionsActOnlyOnYes) {
 using Defaults = Saving;
 
 TEST_F(Defaults, ComeFromTheFormsUnderTheDefaultImageAndWaitForASave) {
-    firmware.variables.Put(u"StdDefaults", kDefaultImagesGuid, nvar::Image({nvar::Named(u"Setup", kTestSetupGuid, {99})}));
+    firmware.variables.Put(u"StdDefaults", kDefaultImagesGuid,
+                           nvar::Image({nvar::Named(u"Setup", kTestSetupGuid, {99})}));
     StoreData({0, 0, 7});
-    Open({Setting(1, kSetup, 0), Setting(2, kSetup, 1), Setting(3, kData), Numeric({.id = 4, .store = kData, .offset = 2})});
+    Open({Setting(1, kSetup, 0), Setting(2, kSetup, 1), Setting(3, kData),
+          Numeric({.id = 4, .store = kData, .offset = 2})});
     const auto values = [&] { return std::vector{Value(1), Value(2), Value(3), Value(4)}; };
     const Event loaded = Log(kDefaultsLoadedEvent, u"loaded");
     VariableFieldSetQuiet(Question(4).variable, 2, Bytes{8});

@@ -30,7 +30,8 @@ std::vector<VariableRecord> Variables() {
     variables[var::kBootOrder] = {.guid = global, .name = u"BootOrder", .size = kOrderSize};
     variables[var::kLegacyDevOrder] = {.guid = kLegacyDevOrderGuid, .name = u"LegacyDevOrder", .size = kOrderSize};
     variables[var::kDriverOrder] = {.guid = global, .name = u"DriverOrder", .size = kOrderSize};
-    variables[47] = {.guid = kTestSetupGuid, .name = u"ResetMarker", .varstoreId = var::kResetMarkerVarstoreId, .size = 2};
+    variables[47] = {
+        .guid = kTestSetupGuid, .name = u"ResetMarker", .varstoreId = var::kResetMarkerVarstoreId, .size = 2};
     return variables;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/base/variables.h"
 #include "platform/libc/image.h"
 #include "platform/uefi/hii_database.h"
+#include "tests/machine/probes/form_steps.h"
 
 namespace ovani {
 namespace {
@@ -43,15 +44,6 @@ void Report(const char* stage) {
     }
     const auto count = ReadVariableAs<uint64_t>(DynamicPageCount::kName, DynamicPageCount::kGuid);
     DebugPrint("%a: count %u\n", stage, count.value_or(0));
-}
-
-const ControlRecord* FindControl(std::u16string_view prompt) {
-    for (const PageRecord& page : Tables().pages) {
-        for (const ControlRecord& control : page.controls) {
-            if (control.handle && GetString(control.handle, control.prompt) == prompt) return &control;
-        }
-    }
-    return nullptr;
 }
 
 void Activate(std::u16string_view prompt) {
