@@ -11,6 +11,7 @@
 namespace ovani {
 
 class ItemNode;
+class QuestionItem;
 
 /// The node of the page on display in the frame, or null.
 ItemNode* AdvancedPage();
@@ -32,5 +33,25 @@ Status LeaveCurrentForm();
 
 /// The titles from the tab down to the page, separated by '\'.
 std::u16string GetPagePath(PageIndex index);
+
+/// Makes the rows of the page on display anew if it has lists, whose entries may have come, gone or been renamed.
+void RebuildExpandedRows();
+
+/// Shows the help of a row that gained the focus and remembers the row, or clears the help line.
+void ShowRowHelp(const QuestionItem& row, bool hasFocus);
+
+/// Moves the focus into the page on display if the frame is in front and no usable widget has it.
+void KeepFocusOnPage();
+
+// For the frame and the session.
+
+/// Gives every top page a tab in `tabBar`. The pages go into `pageArea` when they are first shown.
+void StartNavigation(ItemNode& tabBar, ItemNode& pageArea);
+
+/// Drops the page's node, whose rows would outlive their questions.
+void ForgetAdvancedPage(const PageRecord& page);
+
+/// After form sets came, changed or went: brings the tabs and the page on display up to date.
+void RebindPageItems();
 
 }  // namespace ovani

@@ -11,6 +11,9 @@ inline constexpr int kQuestionRowWidth = 816;
 
 /// For the vertical list that holds the rows.
 extern const Style kQuestionListStyle;
+/// For other rows of such a list: a flow container that shows the focus, and a button within it.
+extern const Style kSelectableRowStyle;
+extern const Style kRowButtonStyle;
 
 enum class Readouts : bool { Without, With };
 

@@ -13,7 +13,7 @@
 #include "engine/variables/cache.h"
 #include "include/engine_variable_index.h"
 #include "platform/base/strings.h"
-#include "post/boot/option_choices.h"
+#include "post/controls/delete_option.h"
 
 namespace ovani {
 namespace {
@@ -107,7 +107,7 @@ Status CommitDateOrTime(const ControlRecord& control, const efi::Time& edited) {
         std::tie(time.hour, time.minute, time.second) = std::tie(edited.hour, edited.minute, edited.second);
     }
 
-    const bool inVariable = (control.opcode.As<efi::IfrDateTime>().flags & efi::kIfrDateTimeStorageMask) == 0;
+    const bool inVariable = (control.opcode.As<efi::IfrDateTime>().flags & efi::kIfrStorageMask) == efi::kIfrStorageNormal;
     const bool asksDriver = inVariable && control.flags.callback;
     SaveValueBeforeChange(asksDriver ? &control : nullptr);
     RETURN_IF_FAILED(WriteDateTimeControl(control, time));
@@ -124,7 +124,7 @@ efi::StringId PromptToken(const ControlRecord& control) {
 }
 
 GuiValueType QuestionValueType(const ControlRecord& control) {
-    if (control.type != ControlType::Numeric) return GuiValueType::None;
+    if (control.type != ControlType::Numeric) return GuiValueType::Text;
     const bool isSigned = NumberBase(control) == DisplayBase::SignedDecimal;
     const auto narrowest = static_cast<int>(isSigned ? GuiValueType::Signed8 : GuiValueType::Unsigned8);
     return static_cast<GuiValueType>(narrowest + std::countr_zero(IfrStorageWidth(control.opcode) | sizeof(uint64_t)));

@@ -74,6 +74,7 @@ extern const Style kEditBox;
 extern const Style kDropDown;
 extern const Style kOptionList;
 extern const Style kSwitch;
+extern const Style kDateTimeEditor;
 extern const Style kSeparator;  // for a shape control
 
 }  // namespace ovani::theme
