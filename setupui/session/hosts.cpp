@@ -1,0 +1,103 @@
+#include "setupui/session/hosts.h"
+
+#include "engine/browser/hosts.h"
+#include "engine/browser/notice.h"
+#include "engine/core/hooks.h"
+#include "engine/forms/dynamic_formsets.h"
+#include "engine/hii/strings.h"
+#include "engine/ui/messages.h"
+#include "gui/controls/edit_box.h"
+#include "gui/core/application.h"
+#include "platform/base/protocols.h"
+#include "setupui/advanced/navigation.h"
+#include "setupui/session/features.h"
+#include "setupui/session/session.h"
+#include "setupui/tree/page_switch.h"
+
+namespace ovani {
+namespace {
+
+class BrowserSide final : public SetupHost {
+    bool IsRunning() const override { return IsSetupRunning(); }
+    Status RunGraphicalSetup() override { return ovani::RunGraphicalSetup(); }
+    void ConfirmResetWithoutSaving() override { Confirm(msg::kResetWithoutSaving, ConfirmAction::ResetWithoutSaving); }
+    void ConfirmSaveAndExit() override { Confirm(msg::kSaveAndExit, ConfirmAction::SaveAndExit); }
+    void ConfirmExitWithoutSaving() override { Confirm(msg::kExitWithoutSaving, ConfirmAction::ExitWithoutSaving); }
+    void LeaveCurrentForm() override { ovani::LeaveCurrentForm(); }
+
+    // Drivers are also called back when there is no screen to ask on.
+    static void Confirm(const MessageDescriptor& question, ConfirmAction action) {
+        if (ShownPage()) Features().confirm(question, action);
+    }
+};
+
+class ToolkitSide final : public GuiHost {
+    EngineAction MapKeyToAction(const KeyRecord& key) override { return HookMapKeyToAction(key); }
+
+    // Pages are switched at once, so all that is pending here is the memory of those that were freed.
+    void RunPendingPageSwitch() override { CollectFreedNodes(); }
+
+    void ApplyFormsetChanges() override {
+        if (DrainPackageNotifies()) RebindPageItems();
+    }
+};
+
+// Pages are built when they are shown, and the frame catches up once after the whole drain.
+class FormsetSide final : public FormsetListener {
+    void OnPageRemoved(const PageRecord& page) override { ForgetAdvancedPage(page); }
+    void RebindPageItems() override {}
+    void BuildAdvancedPage(PageRecord&) override {}
+    void ShowAdvancedPage(PageIndex index) override { ovani::ShowAdvancedPage(index); }
+};
+
+class EditBoxSide final : public EditBoxHost {
+    void ReportInvalidRange(ItemDescriptor* item) override {
+        const WeakNode page = ShownPage();
+        const WeakNode node = item ? &item->Node() : nullptr;
+        ShowNotice(GetString(msg::kInvalidInputRange.title), GetString(msg::kInvalidInputRange.text));
+        ShowPage(page, node);
+    }
+    void OpenKeyboard(KeyboardLayout layout) override { Features().openKeyboard(layout); }
+    void CloseKeyboard() override { Features().closeKeyboard(); }
+    bool KeyboardHoldsPointer() override { return Features().keyboardHoldsPointer(); }
+};
+
+BrowserSide browserSide;
+ToolkitSide toolkitSide;
+FormsetSide formsetSide;
+EditBoxSide editBoxSide;
+
+PostServicesProtocol* postServices = nullptr;
+PostServicesProtocol textServices;
+
+void ReplacePostServices() {
+    postServices = LocateProtocol<PostServicesProtocol>();
+    if (!postServices) return;
+    textServices = *postServices;
+    const SetupFeatures& features = Features();
+    if (features.messageBox) postServices->PostMessageBox = features.messageBox;
+    if (features.popupSelect) postServices->PostMenu = features.popupSelect;
+    if (features.progressBox) postServices->PostProgressBox = features.progressBox;
+    postServices->PostProgressInit = [](uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return Status::Success; };
+    postServices->PostProgressStep = [] { return Status::Success; };
+}
+
+}  // namespace
+
+SetupHost& GraphicalSetupHost() { return browserSide; }
+
+SessionHosts::SessionHosts() {
+    GetGuiApplication().SetHost(&toolkitSide);
+    SetEditBoxHost(&editBoxSide);
+    SetFormsetListener(&formsetSide);
+    ReplacePostServices();
+}
+
+SessionHosts::~SessionHosts() {
+    if (postServices) *postServices = textServices;
+    SetFormsetListener(nullptr);
+    SetEditBoxHost(nullptr);
+    GetGuiApplication().SetHost(nullptr);
+}
+
+}  // namespace ovani
