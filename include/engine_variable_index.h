@@ -38,6 +38,11 @@ constexpr bool IsInternal(uint32_t index) {
            index == kDriverOptionCount || (index >= 24 && index <= 30);
 }
 
+// The scratch variables of the forms that add and delete boot and driver options.
+constexpr bool IsOptionEditor(uint32_t index) {
+    return index == kDeleteBootOption || index == 10 || index == 24 || index == kDeleteDriverOption;
+}
+
 constexpr bool IsKeptByDefaults(uint32_t index) {
     return index == kLanguage || index == kUserDefaults || index == kDriveSecurity || index == kDeleteBootOption ||
            index == 10 || index == 13 || index == kBootOverride || index == 24 || index == kDeleteDriverOption;

@@ -6,6 +6,7 @@
 
 namespace ovani {
 
+inline constexpr Guid kSetupEntryEvent = MakeGuid("71202EEE-5F53-40D9-AB3D-9E0C26D96657");
 inline constexpr Guid kBeforeSaveEvent = MakeGuid("F7AE935C-E0CF-42C6-A634-E92D73AEB107");
 inline constexpr Guid kAfterSaveEvent = MakeGuid("D84BEFF0-159A-4B60-9AB9-AC5C474BD3B1");
 inline constexpr Guid kBootOrderChangedEvent = MakeGuid("1B6BC809-C986-4937-934F-1EA58622FE50");

@@ -44,6 +44,9 @@ extern PageIndex CurrentPageIndex;
 /// The page under which the top pages of run-time form sets are placed. The graphical setup sets it.
 extern PageIndex ConfiguredParentPage;
 
+// The page that a boot flow has asked for, else the root page.
+inline PageIndex StartPageIndex = kRootPage;
+
 struct FormsetTitle {
     StringId title;
     StringId help;

@@ -60,7 +60,7 @@ void CLabel::RefreshAppearance() {
 void CLabel::OnClick(const PointerEvent&) {
     if (!IsEnabled()) return;
     RefreshAppearance();
-    Notify({.event = ControlEvent::NextField});
+    NotifyAlways({.event = ControlEvent::NextField});
 }
 
 void CLabel::OnWidthChanged() {

@@ -79,11 +79,15 @@ private:
 struct TextLengths {
     uint16_t minimum = 0;
     uint16_t maximum = 0;
+
+    bool operator==(const TextLengths&) const = default;
 };
 
 struct OneOfOptions {
     std::vector<std::u16string> texts;
     std::u16string overrideText{};  // when not empty, a drop-down shows this in place of the chosen option
+
+    bool operator==(const OneOfOptions&) const = default;
 };
 
 // The bounds are read with the width and sign of the control's value type.
@@ -92,6 +96,8 @@ struct NumberBounds {
     uint64_t maximum = 0;
     uint64_t step = 1;
     DisplayBase base = DisplayBase::SignedDecimal;
+
+    bool operator==(const NumberBounds&) const = default;
 };
 
 using OptionSet = std::variant<std::monostate, TextLengths, OneOfOptions, NumberBounds>;

@@ -19,6 +19,7 @@ struct PostFlowState {
     BootFlow bootFlowRequest = BootFlow::Normal;
     bool enterSetupRequest = false;
     bool stayInSetup = false;  // nothing may be booted from setup
+    size_t chosenBootPosition = 0;  // in a boot popup
 };
 
 inline PostFlowState& PostFlow() {

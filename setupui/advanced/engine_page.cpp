@@ -25,7 +25,7 @@ public:
 
 constexpr PageRow kPage{.control = GuiControlType::Page,
                         .box = {.width = kPageWidth, .height = kPageHeight},
-                        .style = {&theme::kPanelArea, {{NavigationMode, PageNavigation::PassAll}}}};
+                        .style = {&theme::kPanelArea}};
 
 constexpr PageRow kBody{
     .control = GuiControlType::VerticalList, .box = {0, 5, kPageWidth, kPageHeight - 10}, .style = {&kQuestionListStyle}};

@@ -14,6 +14,7 @@
 #include "setupui/tree/node_actions.h"
 #include "setupui/tree/page_switch.h"
 #include "strings/advanced_mode.h"
+#include "strings/engine.h"
 
 namespace ovani {
 namespace {
@@ -70,7 +71,7 @@ constexpr Box kBottomButton{.width = 150, .height = 26};
 constexpr PageRow kFrameRows[] = {
     {.control = Type::Page,
      .box = kFullScreen,
-     .style = {&theme::kOpaquePage, {{NavigationMode, PageNavigation::TabCycles}}},
+     .style = {&theme::kOpaquePage, {{Attribute::NavigationMode, NavigationMode::Row}}},
      .item = MakeItem<FrameItem>},
     {.control = Type::StateImage, .style = {&theme::kBackdrop}},
     {.id = kLogo, .control = Type::StateImage, .style = {&theme::kMakerLogo}},
@@ -82,7 +83,7 @@ constexpr PageRow kFrameRows[] = {
     {.control = Type::Label,
      .box = {0, 738, kDesignWidth},
      .style = {&theme::kNote, {{TextAlign, theme::kAlignCentre}}},
-     .text = str::kFirmwareVersion},
+     .text = str::kVersionLine},
 
     {.id = kPageArea, .control = Type::SetupPage, .box = {0, 81, kDesignWidth, 607}},
     {.id = kTabBar,
@@ -94,7 +95,7 @@ constexpr PageRow kFrameRows[] = {
      .parent = kPageArea,
      .control = Type::Page,
      .box = {0, 30, kPageWidth, kPageHeight},
-     .style = {&theme::kPanelArea, {{NavigationMode, PageNavigation::PassAll}, {ClipChildren, true}}}},
+     .style = {&theme::kPanelArea, {{Attribute::NavigationMode, NavigationMode::PassAll}, {ClipChildren, true}}}},
     {.parent = kPageArea,
      .control = Type::StateImage,
      .box = {11, 518, 26, 26},
@@ -104,7 +105,7 @@ constexpr PageRow kFrameRows[] = {
     {.id = kHeader,
      .control = Type::Page,
      .box = {0, 0, kDesignWidth, 79},
-     .style = {nullptr, {{NavigationMode, PageNavigation::Sideways}}}},
+     .style = {nullptr, {{Attribute::NavigationMode, NavigationMode::Closed}}}},
     {.parent = kHeader,
      .control = Type::Clock,
      .box = {18, 43},
@@ -149,7 +150,7 @@ constexpr PageRow kFrameRows[] = {
     {.id = kBottomBar,
      .control = Type::Flow,
      .box = {0, 708, kDesignWidth, 29},
-     .style = {nullptr, {{Attribute::FlowMode, FlowMode::FromBottomRight}}}},
+     .style = {nullptr, {{Attribute::FlowMode, FlowMode::BottomRight}}}},
     {.parent = kBottomBar,
      .control = Type::Button,
      .box = kBottomButton,
@@ -204,6 +205,8 @@ constexpr PageRow kFrameRows[] = {
 };
 
 }  // namespace
+
+void BindAdvancedMode(SetupFeatures& features) { features.hotKeys.push_back({efi::kScanF7, OnModeSwitchKey}); }
 
 void BuildAdvancedFrame() {
     constexpr NodeId kWithoutLogo[] = {kLogo};

@@ -9,6 +9,10 @@
 
 namespace ovani {
 
+struct SetupFeatures;
+
+void BindAdvancedMode(SetupFeatures& features);
+
 /// Builds the frame and its tabs from the engine's pages.
 void BuildAdvancedFrame();
 

@@ -24,9 +24,9 @@ PageRecord* FindPageByFormAndFormset(uint16_t formId, const Guid& formset) {
     return nullptr;
 }
 
-PageRecord* FindSetupPageByFormId(uint16_t formId) { return FindPageByFormAndFormset(formId, kMainFormset); }
+PageRecord* FindSetupPageByFormId(uint16_t formId) { return FindPageByFormAndFormset(formId, kMainFormsetGuid); }
 
-bool IsSetupForm(const PageRecord& page, uint16_t formId) { return IsForm(page, formId, kMainFormset); }
+bool IsSetupForm(const PageRecord& page, uint16_t formId) { return IsForm(page, formId, kMainFormsetGuid); }
 
 bool IsShowablePage(const PageRecord& page) {
     if (!page.IsLive() || IsSetupForm(page, form::kRoot) || IsSetupForm(page, form::kNeverShown)) return false;

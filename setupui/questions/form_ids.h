@@ -4,18 +4,12 @@
 #include <cstdint>
 
 #include "engine/forms/records.h"
+#include "include/main_formset.h"
 
 namespace ovani {
 
-inline constexpr Guid kMainFormset = MakeGuid("7B59104A-C00D-4158-87FF-F04D6396A915");
-
 namespace form {
-inline constexpr uint16_t kRoot = 10001;  // its children are the tabs; never a page of its own
-inline constexpr uint16_t kFavourites = 10003;
-inline constexpr uint16_t kMain = 10004;
 inline constexpr uint16_t kNeverShown = 10005;
-inline constexpr uint16_t kTuning = 10009;
-inline constexpr uint16_t kMonitor = 10013;
 inline constexpr uint16_t kWideInformation = 10082;  // its texts get a narrow prompt and a wide value
 inline constexpr uint16_t kDramTimings = 10409;
 }  // namespace form

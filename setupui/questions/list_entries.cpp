@@ -84,7 +84,6 @@ void FillChoices(RowSubject& row, SpecialKind kind, size_t entry, int visibleNum
     if (kind == SpecialKind::BootNow && control.variable == var::kBootOrder) {
         BuildBootOptionChoices(control, entry);
     } else if (kind == SpecialKind::Language) {
-        row.help = row.Help();  // the choices move the copy to another string package
         BuildLanguageChoices(control);
     } else if (kind == SpecialKind::LegacyGroup) {
         BuildLegacyDeviceChoices(control, entry);

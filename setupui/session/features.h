@@ -22,6 +22,7 @@ namespace ovani {
 
 class ItemNode;
 struct ControlRecord;
+enum class KeyboardLayout;
 
 /// A call into a feature. Where a build leaves the feature out, it does nothing and gives an empty result.
 template <typename Signature>
@@ -80,7 +81,6 @@ struct SetupFeatures {
     decltype(PostServicesProtocol::PostMessageBox) messageBox = nullptr;
     decltype(PostServicesProtocol::PostMenu) popupSelect = nullptr;
     decltype(PostServicesProtocol::PostProgressBox) progressBox = nullptr;
-    FeatureCall<bool()> isDialogActive;  // a modal dialog is running, so hot keys are off
     FeatureCall<void(const MessageDescriptor& question, ConfirmAction action)> confirm;  // shows it and returns
     FeatureCall<void(ControlRecord& question)> openPasswordDialog;
     FeatureCall<void()> openDateTimeDialog;
@@ -116,9 +116,17 @@ struct SetupFeatures {
     FeatureCall<bool()> isKeyboardOpen;
     FeatureCall<void()> toggleKeyboard;
     FeatureCall<void()> raiseKeyboard;
+    FeatureCall<void(KeyboardLayout layout)> openKeyboard;  // these three are what an EditBoxHost is asked
+    FeatureCall<void()> closeKeyboard;
+    FeatureCall<bool()> keyboardHoldsPointer;
     FeatureCall<bool(int x, int y)> routeKeyboardPointer;  // true: the point is the keyboard's
 
     FeatureCall<void()> openFlashUtility;
+
+    // POST.
+    FeatureCall<void()> prepareBootMenu;
+    /// Brings the security status of that drive up to date, and names the drive.
+    FeatureCall<std::optional<std::u16string>(uint16_t drive)> securityDriveName;
 };
 
 SetupFeatures& Features();

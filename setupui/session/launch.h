@@ -8,7 +8,7 @@
 
 namespace ovani {
 
-/// Runs `launch` with the pointer paused, then restores the video mode and the screen.
+/// Runs `launch` with the pointer paused, then restores the video mode and has the screen drawn again.
 Status RunWithScreenSaved(const std::function<Status()>& launch);
 
 /// The same, and then refreshes and shows the current page.

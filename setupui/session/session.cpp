@@ -23,7 +23,6 @@
 #include "platform/base/debug.h"
 #include "platform/base/firmware_file.h"
 #include "platform/base/hob.h"
-#include "platform/base/pool.h"
 #include "platform/base/protocols.h"
 #include "platform/base/scope.h"
 #include "platform/base/services.h"
@@ -210,7 +209,7 @@ Status GraphicalSetupMain() {
     SelectGraphicsMode(*output);
 
     const Status status = RunSession(*output, *mouse);
-    if (session.engineInUse) SetupEngineCleanup();
+    if (session.engineInUse) SetupEngineCleanup(status);
     session = {};
     DebugPrint("Setup closed: %r\n", status);
     if (Changes().resetRequired) ResetAfterSetup();

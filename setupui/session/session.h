@@ -35,4 +35,7 @@ void RestoreEntryLanguage();
 /// Whether the system integrator wants the pages without the maker's logo.
 bool IsMakerLogoHidden();
 
+/// Whether pages slide in, as the setting stands in the edit cache.
+bool IsPageAnimationOn();
+
 }  // namespace ovani

@@ -1,6 +1,7 @@
 #include "setupui/tree/node_actions.h"
 
 #include "engine/input/keys.h"
+#include "gui/controls/option_list.h"
 #include "gui/core/application.h"
 #include "setupui/session/features.h"
 #include "setupui/tree/binding.h"
@@ -17,9 +18,12 @@ void Activate(ItemDescriptor& item, const GuiValue& value) {
     if (node && node->level != UpdateLevel::None) SyncNodeWidgets(*node);
 }
 
+bool GoBack(ItemNode* node) { return node && (node->Item().OnBack() || GoBack(node->Parent())); }
+
 void OfferKey(ItemDescriptor& item, ControlNotification& key) {
     const bool isPageRoot = !item.Node().Parent();
     item.OnKey(key);
+    if (!key.handled && key.action == EngineAction::Escape) key.handled = item.OnBack();
     if (key.handled || !isPageRoot) return;
     key.handled = true;
     DispatchHotKey(GetGuiApplication().CurrentKey());
@@ -34,7 +38,7 @@ void OnNodeAction(ItemDescriptor* item, ControlNotification& notification) {
         case ControlEvent::Activate:
             return Activate(*item, notification.value);
         case ControlEvent::Back:
-            notification.handled = item->OnBack();
+            notification.handled = GoBack(&item->Node());
             return;
         case ControlEvent::Key:
             return OfferKey(*item, notification);
@@ -63,7 +67,7 @@ void OnNodeAction(ItemDescriptor* item, ControlNotification& notification) {
 
 void DispatchHotKey(const KeyRecord& record) {
     const KeyRecord key = record;  // a handler's dialog reads further keys into the caller's record
-    if (Features().isDialogActive() && key.scanCode != efi::kScanF12) return;
+    if (GetPopupSelection().dialogActive && key.scanCode != efi::kScanF12) return;
     for (const HotKey& hotKey : Features().hotKeys) {
         if (hotKey.scanCode == key.scanCode && hotKey.character == key.unicodeChar &&
             KeyShiftStateMatches(key.shiftState, hotKey.shiftState)) {

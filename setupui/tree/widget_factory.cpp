@@ -15,7 +15,6 @@
 #include "gui/controls/option_list.h"
 #include "gui/controls/option_row.h"
 #include "gui/controls/progress_bar.h"
-#include "gui/controls/shape_control.h"
 #include "gui/controls/state_image.h"
 #include "gui/controls/toggle_switch.h"
 #include "gui/core/gui_root.h"
@@ -54,7 +53,6 @@ constexpr WidgetClass kWidgetClasses[] = {
     {GuiControlType::OptionRow, Make<COptionRow>},
     {GuiControlType::Clock, Make<CClockWidget>},
     {GuiControlType::CenteredText, Make<CCenteredText>},
-    {GuiControlType::Shape, Make<CShapeControl>},
     {GuiControlType::Page, Make<CPageContainer>},
     {GuiControlType::VerticalList, Make<CVerticalListContainer>},
     {GuiControlType::HorizontalList, Make<CHorizontalListContainer>},

@@ -1,0 +1,26 @@
+#include "driver/setup_features.h"
+
+#include "engine/browser/hosts.h"
+#include "post/controls/special_actions.h"
+#include "setupui/advanced/frame.h"
+#include "setupui/questions/special_actions.h"
+#include "setupui/session/features.h"
+#include "setupui/session/hosts.h"
+
+namespace ovani {
+namespace {
+
+// Within each phase of a session, features run in this order.
+constexpr void (*kFeatures[])(SetupFeatures&) = {
+    BindAdvancedMode,
+};
+
+}  // namespace
+
+void BindGraphicalSetup() {
+    Hosts().setup = &GraphicalSetupHost();
+    SpecialActions().runExitAction = RunExitAction;
+    for (const auto bind : kFeatures) bind(Features());
+}
+
+}  // namespace ovani
