@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/forms/records.h"
-#include "platform/uefi/status.h"
+#include "platform/uefi/types.h"
 
 namespace ovani {
 

@@ -3,7 +3,7 @@
 
 #include "engine/forms/records.h"
 #include "gui/controls/value.h"
-#include "platform/uefi/status.h"
+#include "platform/uefi/types.h"
 
 namespace ovani {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "platform/uefi/status.h"
+#include "platform/uefi/types.h"
 
 namespace ovani {
 

@@ -2,7 +2,7 @@
 // is made at entry and released at exit, so setup can be opened any number of times in one boot.
 #pragma once
 
-#include "platform/uefi/status.h"
+#include "platform/uefi/types.h"
 
 namespace ovani {
 
