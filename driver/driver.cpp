@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "driver/hook_table.h"
+#include "driver/setup_features.h"
 #include "engine/boot_order/load_options.h"
 #include "engine/core/startup.h"
 #include "engine/post_state.h"
@@ -27,6 +28,7 @@ BootLogoInvalidateProtocol bootLogo{};
 
 Status StartDriver(efi::Handle image) {
     SetHookTable(HookTable());
+    BindGraphicalSetup();
     FilterHiddenOptions() = settings::kFilterHiddenOptions;
     return SetupEngineEntry(image, {.services = postServices, .bootLogo = bootLogo});
 }

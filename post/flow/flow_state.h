@@ -18,7 +18,7 @@ enum class BootFlow : uint32_t {
 struct PostFlowState {
     BootFlow bootFlowRequest = BootFlow::Normal;
     bool enterSetupRequest = false;
-    bool stayInSetup = false;  // nothing may be booted from setup
+    bool stayInSetup = false;       // nothing may be booted from setup
     size_t chosenBootPosition = 0;  // in a boot popup
 };
 

@@ -27,12 +27,15 @@ constexpr PageRow kPage{.control = GuiControlType::Page,
                         .box = {.width = kPageWidth, .height = kPageHeight},
                         .style = {&theme::kPanelArea}};
 
-constexpr PageRow kBody{
-    .control = GuiControlType::VerticalList, .box = {0, 5, kPageWidth, kPageHeight - 10}, .style = {&kQuestionListStyle}};
+constexpr PageRow kBody{.control = GuiControlType::VerticalList,
+                        .box = {0, 5, kPageWidth, kPageHeight - 10},
+                        .style = {&kQuestionListStyle}};
 
 constexpr PageRow kBackRow[] = {
     {.control = GuiControlType::Flow, .style = {&kSelectableRowStyle, {{LayoutLeftMargin, 6}}}},
-    {.control = GuiControlType::StateImage, .box = {.width = 27, .height = 25}, .style = {nullptr, {{Image, art::kBackArrow}}}},
+    {.control = GuiControlType::StateImage,
+     .box = {.width = 27, .height = 25},
+     .style = {nullptr, {{Image, art::kBackArrow}}}},
 };
 
 constexpr Style kBackButton{&kRowButtonStyle, {{Width, 736}, {Font, kBoldFontFile}}};
@@ -62,8 +65,10 @@ void EnginePage::UpdateRows() {
 
 void EnginePage::BuildRows() {
     if (hasBackRow_) {
-        AppendRow(AppendRows(Body(), kBackRow),
-                  {.control = GuiControlType::Button, .style = {&kBackButton}, .tag = page_.index, .item = MakeItem<BackButton>});
+        AppendRow(AppendRows(Body(), kBackRow), {.control = GuiControlType::Button,
+                                                 .style = {&kBackButton},
+                                                 .tag = page_.index,
+                                                 .item = MakeItem<BackButton>});
     }
     if (favourites_.empty()) return BuildPageRows(Body(), page_);
     for (ControlRecord* question : favourites_) {

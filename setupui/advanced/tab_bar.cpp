@@ -80,7 +80,9 @@ TabItem* FindTab(PageIndex topPage) {
     return nullptr;
 }
 
-TabItem* FirstTab() { return tabBar && !tabBar->Children().empty() ? AsTab(tabBar->Children().front().get()) : nullptr; }
+TabItem* FirstTab() {
+    return tabBar && !tabBar->Children().empty() ? AsTab(tabBar->Children().front().get()) : nullptr;
+}
 
 TabItem* ActiveTab() { return AsTab(activeTab); }
 

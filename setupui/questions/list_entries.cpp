@@ -41,7 +41,8 @@ uint16_t CountEntries(VariableIndex list) {
 // Where the condition holds the id that makes the control a list.
 std::optional<size_t> FindListId(const ControlRecord& control) {
     for (IfrOpcode at = control.condition; at && at.IsBefore(control.opcode); at = at.Next()) {
-        const size_t field = at.Is(efi::IfrOp::EqIdVal) ? offsetof(efi::IfrEqIdVal, value) : sizeof(efi::IfrEqIdValList);
+        const size_t field =
+            at.Is(efi::IfrOp::EqIdVal) ? offsetof(efi::IfrEqIdVal, value) : sizeof(efi::IfrEqIdValList);
         if (at.Is(efi::IfrOp::EqIdVal, efi::IfrOp::EqIdValList) && at.As<uint16_t>(field) == kSpecialListId) {
             return at.Data(field).data() - control.condition.Data().data();
         }
@@ -95,8 +96,9 @@ void FillChoices(RowSubject& row, SpecialKind kind, size_t entry, int visibleNum
 std::optional<std::u16string> LegacyGroupTitle(size_t group) {
     constexpr uint16_t kHardDisk = 2;
     constexpr std::pair<uint16_t, efi::StringId> kTitles[] = {
-        {1, str::kFloppyPriorities}, {kHardDisk, str::kHardDrivePriorities}, {3, str::kCdRomPriorities},
-        {4, str::kPcmciaPriorities}, {5, str::kUsbPriorities},               {6, str::kNetworkPriorities},
+        {1, str::kFloppyPriorities}, {kHardDisk, str::kHardDrivePriorities},
+        {3, str::kCdRomPriorities},  {4, str::kPcmciaPriorities},
+        {5, str::kUsbPriorities},    {6, str::kNetworkPriorities},
         {0x80, str::kBevPriorities}};
 
     const LoadOptionEntry* option = FindLegacyOption(group);

@@ -33,8 +33,7 @@ constexpr uint8_t kLastChannel = 3;
 constexpr Style kQuietRow{nullptr,
                           {{X, 8}, {Width, kQuestionRowWidth}, {AutoHeight, true}, {LayoutLeftMargin, kTextIndent}}};
 
-constexpr Style kRowText{&theme::kBodyText,
-                         {{FontSize, theme::kRowSize}, {MarginY, 4}, {FixedHeight, kLineHeight}}};
+constexpr Style kRowText{&theme::kBodyText, {{FontSize, theme::kRowSize}, {MarginY, 4}, {FixedHeight, kLineHeight}}};
 constexpr Style kInformation{&kRowText, {{TextColor, theme::kMutedText}}};
 constexpr Style kSubtitle{&kRowText, {{Font, kBoldFontFile}, {TextColor, theme::kAccent}}};
 
@@ -144,13 +143,15 @@ PageRow ValueRow(const ControlRecord& control) {
 
 void FillTextRow(ItemNode& row, const Subject& subject) {
     if (subject->Prompt() == kSeparatorPrompt) {
-        const PageRow line{.control = GuiControlType::Shape, .box = {.width = kLineWidth}, .style = {&theme::kSeparator}};
+        const PageRow line{
+            .control = GuiControlType::Shape, .box = {.width = kLineWidth}, .style = {&theme::kSeparator}};
         Append<QuestionItem>(row, line, subject);
         return;
     }
     const int promptWidth = IsOnForm(subject->control, form::kWideInformation) ? kNarrowPromptWidth : kPromptWidth;
     AppendPrompt(row, subject, kInformation, promptWidth);
-    const PageRow value{.control = GuiControlType::Label, .box = {.width = kLineWidth - promptWidth}, .style = {&kRowText}};
+    const PageRow value{
+        .control = GuiControlType::Label, .box = {.width = kLineWidth - promptWidth}, .style = {&kRowText}};
     Append<ValueItem>(row, value, subject);
 }
 
@@ -163,7 +164,8 @@ ItemNode* BuildRow(ItemNode& list, const Subject& subject, Readouts readouts) {
     } else if (control.type == ControlType::Text) {
         FillTextRow(row, subject);
     } else if (ActsThroughPrompt(control.type)) {
-        const PageRow button{.control = GuiControlType::Button, .box = {.width = kLineWidth}, .style = {&kRowButtonStyle}};
+        const PageRow button{
+            .control = GuiControlType::Button, .box = {.width = kLineWidth}, .style = {&kRowButtonStyle}};
         Append<PromptItem>(row, button, subject);
     } else {
         AppendPromptAndReadouts(row, subject, readouts);

@@ -107,7 +107,8 @@ Status CommitDateOrTime(const ControlRecord& control, const efi::Time& edited) {
         std::tie(time.hour, time.minute, time.second) = std::tie(edited.hour, edited.minute, edited.second);
     }
 
-    const bool inVariable = (control.opcode.As<efi::IfrDateTime>().flags & efi::kIfrStorageMask) == efi::kIfrStorageNormal;
+    const bool inVariable =
+        (control.opcode.As<efi::IfrDateTime>().flags & efi::kIfrStorageMask) == efi::kIfrStorageNormal;
     const bool asksDriver = inVariable && control.flags.callback;
     SaveValueBeforeChange(asksDriver ? &control : nullptr);
     RETURN_IF_FAILED(WriteDateTimeControl(control, time));
@@ -136,7 +137,8 @@ OptionSet QuestionOptionSet(const ControlRecord& control) {
         case ControlType::OneOf: {
             const QuestionOptions list = IfrOptionList(control);
             OneOfOptions options;
-            for (const QuestionOption& option : list.options) options.texts.push_back(GetString(list.handle, option.text));
+            for (const QuestionOption& option : list.options)
+                options.texts.push_back(GetString(list.handle, option.text));
             return options;
         }
         case ControlType::Numeric:

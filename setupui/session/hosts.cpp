@@ -6,6 +6,7 @@
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/hii/strings.h"
 #include "engine/ui/messages.h"
+#include "gui/controls/clock_widget.h"
 #include "gui/controls/edit_box.h"
 #include "gui/core/application.h"
 #include "platform/base/protocols.h"
@@ -13,6 +14,7 @@
 #include "setupui/session/features.h"
 #include "setupui/session/session.h"
 #include "setupui/tree/page_switch.h"
+#include "strings/advanced_mode.h"
 
 namespace ovani {
 namespace {
@@ -62,6 +64,11 @@ class EditBoxSide final : public EditBoxHost {
     bool KeyboardHoldsPointer() override { return Features().keyboardHoldsPointer(); }
 };
 
+std::u16string WeekdayName(int weekday) {
+    static_assert(str::kSaturday == str::kSunday + 6);
+    return GetString(static_cast<efi::StringId>(str::kSunday + weekday));
+}
+
 BrowserSide browserSide;
 ToolkitSide toolkitSide;
 FormsetSide formsetSide;
@@ -89,6 +96,7 @@ SetupHost& GraphicalSetupHost() { return browserSide; }
 SessionHosts::SessionHosts() {
     GetGuiApplication().SetHost(&toolkitSide);
     SetEditBoxHost(&editBoxSide);
+    SetWeekdayNamer(WeekdayName);
     SetFormsetListener(&formsetSide);
     ReplacePostServices();
 }

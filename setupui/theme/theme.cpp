@@ -84,12 +84,9 @@ constexpr Style kHeaderButton{&kFlatButton,
                                {IconSize, 18},
                                {Attribute::IconPlacement, IconPlacement::Left}}};
 
-constexpr Style kClock{&kTextByState,
-                       {{Width, 170},
-                        {Height, 36},
-                        {Icon, art::kClockIcon},
-                        {FocusedTextColor, kAccent},
-                        {HoverTextColor, kAccent}}};
+constexpr Style kClock{
+    &kTextByState,
+    {{Width, 170}, {Height, 36}, {Icon, art::kClockIcon}, {FocusedTextColor, kAccent}, {HoverTextColor, kAccent}}};
 
 constexpr Style kEditBox{&kField, {{TextX, 10}, {CommitOnChange, false}}};
 
