@@ -33,7 +33,7 @@ constexpr uint8_t kLastChannel = 3;
 constexpr Style kQuietRow{nullptr,
                           {{X, 8}, {Width, kQuestionRowWidth}, {AutoHeight, true}, {LayoutLeftMargin, kTextIndent}}};
 
-constexpr Style kRowText{&theme::kBodyText, {{FontSize, theme::kRowSize}, {MarginY, 4}, {FixedHeight, kLineHeight}}};
+constexpr Style kRowText{&theme::kBodyText, {{FontSize, theme::kRowSize}, {MarginY, 6}, {FixedHeight, kLineHeight}}};
 constexpr Style kInformation{&kRowText, {{TextColor, theme::kMutedText}}};
 constexpr Style kSubtitle{&kRowText, {{Font, kBoldFontFile}, {TextColor, theme::kAccent}}};
 
@@ -151,7 +151,7 @@ void FillTextRow(ItemNode& row, const Subject& subject) {
     const int promptWidth = IsOnForm(subject->control, form::kWideInformation) ? kNarrowPromptWidth : kPromptWidth;
     AppendPrompt(row, subject, kInformation, promptWidth);
     const PageRow value{
-        .control = GuiControlType::Label, .box = {.width = kLineWidth - promptWidth}, .style = {&kRowText}};
+        .control = GuiControlType::Label, .box = {.width = kLineWidth - promptWidth}, .style = {&kTextValue}};
     Append<ValueItem>(row, value, subject);
 }
 

@@ -28,13 +28,15 @@ inline constexpr auto kBackArrow = ImageSource::FromPackage(4097);  // 27x25
 inline constexpr auto kDropArrow = ImageSource::FromPackage(4098);  // 20x20
 inline constexpr auto kActiveDropArrow = ImageSource::FromPackage(4099);
 
-// 120x26
+// 126x32
 inline constexpr auto kSwitchOn = ImageSource::FromPackage(4112);
 inline constexpr auto kSwitchOff = ImageSource::FromPackage(4113);
 inline constexpr auto kActiveSwitchOn = ImageSource::FromPackage(4114);
 inline constexpr auto kActiveSwitchOff = ImageSource::FromPackage(4115);
 inline constexpr auto kDisabledSwitchOn = ImageSource::FromPackage(4116);
 inline constexpr auto kDisabledSwitchOff = ImageSource::FromPackage(4117);
+
+// 120x26
 inline constexpr auto kSmallButton = ImageSource::FromPackage(4124);
 inline constexpr auto kActiveSmallButton = ImageSource::FromPackage(4125);
 

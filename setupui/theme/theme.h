@@ -27,7 +27,7 @@ inline constexpr uint32_t kPanel = 0xFF101923;
 inline constexpr uint32_t kRaisedPanel = 0xFF16222F;  // dialogs and popups
 inline constexpr uint32_t kButtonFace = 0xFF1D2C3B;
 inline constexpr uint32_t kRule = 0xFF243342;     // lines between areas
-inline constexpr uint32_t kOutline = 0xFF3A4D62;  // of fields and buttons
+inline constexpr uint32_t kOutline = 0xFF566E88;  // of fields and buttons
 inline constexpr uint32_t kShade = 0xB0000000;    // over the page behind a dialog
 /// Paints nothing. Unlike 0, it does replace the colour of another state.
 inline constexpr uint32_t kClear = 0x00010101;
