@@ -100,7 +100,11 @@ constexpr PageRow kFrameRows[] = {
      .control = Type::StateImage,
      .box = {11, 518, 26, 26},
      .style = {nullptr, {{Image, art::kHelpIcon}}}},
-    {.id = kHelpLine, .parent = kPageArea, .control = Type::Label, .box = {50, 514, 777}, .style = {&theme::kBodyText}},
+    {.id = kHelpLine,
+     .parent = kPageArea,
+     .control = Type::Label,
+     .box = {50, 514, 777},
+     .style = {&theme::kBodyText, {{MarginY, 7}}}},
 
     {.id = kHeader,
      .control = Type::Page,

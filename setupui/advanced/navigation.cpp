@@ -192,9 +192,12 @@ std::u16string GetPagePath(PageIndex index) {
 }
 
 void RebuildExpandedRows() {
-    if (!navigation.page) return;
-    EnginePage::Of(*navigation.page).UpdateRows();
-    RefreshAndSync(*navigation.page);
+    if (!navigation.pageArea) return;
+    BuildAdvancedTabs();
+    if (navigation.page) {
+        EnginePage::Of(*navigation.page).UpdateRows();
+        RefreshAndSync(*navigation.page);
+    }
     KeepFocusOnPage();
 }
 
@@ -214,9 +217,8 @@ void KeepFocusOnPage() {
 void ForgetAdvancedPage(const PageRecord& page) { FreeItemTree(FindAdvancedPageNode(page.index)); }
 
 void RebindPageItems() {
-    if (!navigation.pageArea) return;
-    BuildAdvancedTabs();
-    if (navigation.page) return RebuildExpandedRows();
+    RebuildExpandedRows();
+    if (navigation.page) return;
     if (TabItem* tab = ActiveTab() ? ActiveTab() : FirstTab()) SelectTab(*tab);
 }
 

@@ -34,7 +34,7 @@ Status LeaveCurrentForm();
 /// The titles from the tab down to the page, separated by '\'.
 std::u16string GetPagePath(PageIndex index);
 
-/// Makes the rows of the page on display anew if it has lists, whose entries may have come, gone or been renamed.
+/// Brings the tabs and the lists of the page on display up to date: entries may have come, gone or been renamed.
 void RebuildExpandedRows();
 
 /// Shows the help of a row that gained the focus and remembers the row, or clears the help line.

@@ -4,6 +4,7 @@
 
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
+#include "gui/text/font_table.h"
 #include "gui/view/view.h"
 #include "include/font_files.h"
 #include "platform/base/scope.h"
@@ -33,12 +34,32 @@ constexpr PageRow kTab{.control = GuiControlType::Button,
                                   {FocusedImage, art::kSelectedTab},
                                   {HoverFocusedImage, art::kSelectedTab}}}};
 
+constexpr int kLeastPadding = 16;
+
 WeakNode tabBar;
 WeakNode activeTab;
 void (*selectTab)(TabItem&) = nullptr;
 bool movingFocus = false;
 
 TabItem* AsTab(ItemNode* node) { return node ? static_cast<TabItem*>(&node->Item()) : nullptr; }
+
+// Tabs that are too many for the bar at their full width share its spare room; only then does the bar scroll.
+void FitTabsToBar() {
+    if (!tabBar->View() || tabBar->Children().empty()) return;
+    const kit2d::Font font = GetFontTable().GetFont(kBoldFontFile, ScaleY(theme::kRowSize));
+    const auto titleWidth = [&](const auto& tab) { return font.MeasureText(tab->Item().GetNodeText().Text()); };
+    const auto count = static_cast<int>(tabBar->Children().size());
+    int spare = tabBar->View()->GetWidth();
+    for (const auto& tab : tabBar->Children()) spare -= titleWidth(tab);
+
+    const bool crowded = count * ScaleX(kTab.box.width) > tabBar->View()->GetWidth();
+    const int padding = std::max(ScaleX(kLeastPadding), crowded ? spare / count : 0);
+    for (const auto& tab : tabBar->Children()) {
+        tab->View()->SetWidth(std::max(titleWidth(tab) + padding, crowded ? 0 : ScaleX(kTab.box.width)));
+        tab->Raise(UpdateLevel::Text);
+    }
+    SyncNodeWidgets(*tabBar);
+}
 
 }  // namespace
 
@@ -70,6 +91,7 @@ void BuildAdvancedTabs() {
         }
     }
     RefreshAndSync(*tabBar);
+    FitTabsToBar();
 }
 
 TabItem* FindTab(PageIndex topPage) {

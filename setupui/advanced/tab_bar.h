@@ -25,7 +25,7 @@ private:
 /// `onSelect` runs when the user moves to a tab, by key or pointer.
 void StartTabBar(ItemNode& bar, void (*onSelect)(TabItem& tab));
 
-/// Makes the tabs anew unless they are those of the engine's top pages already.
+/// Makes the tabs anew unless they are those of the engine's top pages already, and fits them to their titles.
 void BuildAdvancedTabs();
 
 // Null when there is no such tab.

@@ -35,6 +35,7 @@ constexpr Style kQuietRow{nullptr,
 
 constexpr Style kRowText{&theme::kBodyText, {{FontSize, theme::kRowSize}, {MarginY, 6}, {FixedHeight, kLineHeight}}};
 constexpr Style kInformation{&kRowText, {{TextColor, theme::kMutedText}}};
+constexpr Style kTextValue{&kRowText, {{MarginX, 10}}};
 constexpr Style kSubtitle{&kRowText, {{Font, kBoldFontFile}, {TextColor, theme::kAccent}}};
 
 constexpr PageRow kArrow{.control = GuiControlType::StateImage,
