@@ -1,12 +1,10 @@
 // The entry point of board.efi: turns a QEMU machine under OVMF into the reference board and runs its POST.
+#include "board/board.h"
 #include "board/boot/boot_options.h"
-#include "board/console/console.h"
-#include "board/image_package.h"
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
 #include "board/qemu/tablet.h"
 #include "board/qemu/variable_overlay.h"
-#include "board/registers/simulated_registers.h"
 #include "board/rom/rom_drive.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocols.h"
@@ -32,12 +30,15 @@ Status CompletePlatform() {
     InstallVariableOverlay();
     ConnectAllControllers();
     RemoveBootOptions(IsOvmfMenu);
-    RefreshBootOptions();
     PreferDesignResolution();
-    RETURN_IF_FAILED(InstallConsoleServices());
-    RETURN_IF_FAILED(InstallTablet());
-    RETURN_IF_FAILED(InstallImagePackages());
-    return InstallSimulatedRegisters(NativeHardware());
+    return InstallTablet();
+}
+
+/// The board's variables come from the ROM, and must be there before the driver starts.
+Status StartRom() {
+    RETURN_IF_FAILED(LoadRom());
+    RETURN_IF_FAILED(InstallBoard(NativeHardware()));
+    return DispatchRom();
 }
 
 /// The board never returns: OVMF would unload it from under the services that it has replaced.
@@ -57,7 +58,7 @@ Status CompletePlatform() {
 Status ImageMain() {
     if (const Status status = board::CompletePlatform(); Failed(status))
         board::Stop(u"The board could not start", status);
-    if (const Status status = board::DispatchRom(); Failed(status))
+    if (const Status status = board::StartRom(); Failed(status))
         board::Stop(u"The firmware ROM is missing or damaged", status);
     DebugPrint("board: ROM dispatched\n");
     NativeHardware().Halt();

@@ -13,6 +13,8 @@ namespace {
 /// QEMU has it at a fixed PCI address. A drive of the user's must never be taken for it, whatever that holds.
 constexpr uint8_t kRomPciFunctionAndDevice[] = {0x00, 0x10};
 
+efi::DxeServices* Dxe() { return static_cast<efi::DxeServices*>(FindConfigurationTable(efi::DxeServices::kGuid)); }
+
 bool IsRomDevice(efi::Handle handle) {
     const auto path = DevicePath::Of(handle);
     if (!path) return false;
@@ -41,9 +43,9 @@ efi::BlockIoProtocol* FindRomDrive() {
     return nullptr;
 }
 
-Status DispatchRom() {
+Status LoadRom() {
     efi::BlockIoProtocol* drive = FindRomDrive();
-    auto* dxe = static_cast<efi::DxeServices*>(FindConfigurationTable(efi::DxeServices::kGuid));
+    efi::DxeServices* dxe = Dxe();
     if (!drive || !dxe) return Status::NotFound;
 
     uint64_t length = 0;
@@ -57,8 +59,9 @@ Status DispatchRom() {
 
     efi::Handle handle = nullptr;
     RETURN_IF_FAILED(dxe->ProcessFirmwareVolume(volume, length, &handle));
-    if (!HasProtocol(handle, efi::FirmwareVolume2Protocol::kGuid)) return Status::VolumeCorrupted;
-    return dxe->Dispatch();
+    return HasProtocol(handle, efi::FirmwareVolume2Protocol::kGuid) ? Status::Success : Status::VolumeCorrupted;
 }
+
+Status DispatchRom() { return Dxe()->Dispatch(); }
 
 }  // namespace ovani::board

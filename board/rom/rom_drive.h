@@ -8,7 +8,9 @@ namespace ovani::board {
 /// Null when the machine has none.
 efi::BlockIoProtocol* FindRomDrive();
 
-/// Reads the volume and starts its drivers.
+/// Reads the volume and offers its files.
+[[nodiscard]] Status LoadRom();
+/// Starts the drivers in it.
 [[nodiscard]] Status DispatchRom();
 
 }  // namespace ovani::board

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/forms/ifr_opcode.h"
+#include "include/special_kind.h"
 #include "platform/base/bytes.h"
 #include "platform/uefi/types.h"
 
@@ -163,20 +164,6 @@ struct FormsetInfoRecord {
     uint16_t subclass = 0;
 
     bool operator==(const FormsetInfoRecord&) const = default;
-};
-
-enum class SpecialKind : uint32_t {
-    None = 0,
-    BootNow = 1,
-    ExitAction = 2,
-    FormCallback = 3,
-    Language = 5,
-    LegacyGroup = 7,
-    DriveSecurity = 8,
-    RuntimeFormsets = 14,
-    DriverHealth = 16,
-    ControllerHealth = 17,
-    DriverOrder = 18,
 };
 
 /// Makes special every control whose condition tests a question stored under `guid`.

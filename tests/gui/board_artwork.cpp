@@ -7,7 +7,7 @@
 
 namespace ovani::test {
 
-void InstallBoardArtwork(fake::Firmware& firmware) {
+void AddArtworkFiles(fake::Firmware& firmware) {
     const std::pair<Guid, const char*> files[] = {{kRegularFontFile, "regular.ttf"},
                                                   {kBoldFontFile, "bold.ttf"},
                                                   {kCjkFontFile, "cjk.ttf"},
@@ -15,6 +15,10 @@ void InstallBoardArtwork(fake::Firmware& firmware) {
     for (const auto& [guid, name] : files) {
         firmware.volume.AddSection(guid, efi::SectionType::Raw, ReadHostFile(AssetPath(name)));
     }
+}
+
+void InstallBoardArtwork(fake::Firmware& firmware) {
+    AddArtworkFiles(firmware);
     board::InstallImagePackages();
 }
 

@@ -5,7 +5,9 @@
 
 namespace ovani::test {
 
-/// Puts the three font files and the image package into the firmware volume and installs the image-package protocol.
+/// Puts the three font files and the image package into the firmware volume.
+void AddArtworkFiles(fake::Firmware& firmware);
+/// Also installs the image-package protocol.
 void InstallBoardArtwork(fake::Firmware& firmware);
 
 }  // namespace ovani::test

@@ -1,0 +1,20 @@
+#include "board/board.h"
+
+#include "board/boot/boot_options.h"
+#include "board/console/console.h"
+#include "board/forms/board_forms.h"
+#include "board/image_package.h"
+#include "board/registers/simulated_registers.h"
+
+namespace ovani::board {
+
+Status InstallBoard(Hardware& machine) {
+    RETURN_IF_FAILED(InstallSimulatedRegisters(machine));
+    RETURN_IF_FAILED(InstallConsoleServices());
+    RETURN_IF_FAILED(InstallImagePackages());
+    RETURN_IF_FAILED(InstallForms());
+    RefreshBootOptions();
+    return Status::Success;
+}
+
+}  // namespace ovani::board
