@@ -11,6 +11,7 @@
 #include "include/variables/dynamic_page_count.h"
 #include "platform/base/debug.h"
 #include "platform/base/services.h"
+#include "platform/base/strings.h"
 #include "platform/base/variables.h"
 #include "platform/libc/image.h"
 #include "platform/uefi/hii_database.h"
@@ -84,7 +85,10 @@ Status ImageMain() {
     CallbackAllControls(CallbackAction::FormOpen);
     DrainPackageNotifies();
     Activate(u"Enter Configuration Menu");
+    if (const ControlRecord* id = FindControl(u"VLAN ID")) ChangeControlValue(*id, BytesOf(uint16_t{5}));
+    Activate(u"Add VLAN");
     Report("updated");
+    DebugPrint("the new VLAN is %a\n", FindControl(u"VLAN ID:   5, Priority:0") ? "listed" : "missing");
 
     RemoveAndAddAgain(u"Create raw");
     DebugPrint("probe done\n");
