@@ -58,15 +58,15 @@ std::vector<Element> ReadSized(Read read) {
     return buffer;
 }
 
-std::vector<efi::HiiHandle> ListAllPackageLists() {
+std::vector<efi::HiiHandle> ListFormsPackageLists() {
     auto* database = Hii().database;
     return ReadSized<efi::HiiHandle>([database](size_t* size, efi::HiiHandle* handles) {
-        return database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, size, handles);
+        return database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, size, handles);
     });
 }
 
 void CollectFormsets(EngineTables& tables) {
-    for (const efi::HiiHandle handle : sendFormSelection ? sendFormSelection->handles : ListAllPackageLists()) {
+    for (const efi::HiiHandle handle : sendFormSelection ? sendFormSelection->handles : ListFormsPackageLists()) {
         if (tables.FindFormset(handle)) continue;
         if (auto package = ExportFormset(handle)) {
             SetFormsetPackage(tables.formsets.emplace_back(FormsetListEntry{.handle = handle}), std::move(package));
