@@ -55,7 +55,7 @@ void Keyboard::Queue(std::u16string_view text) {
 }
 
 Status Keyboard::ToggleLock(std::u16string_view passPhrase) {
-    if (IsLocked() && passPhrase != passPhrase_) return Status::DeviceError;
+    if (IsLocked() && passPhrase != passPhrase_) return Status::AccessDenied;
     passPhrase_ = IsLocked() ? u"" : passPhrase;
     typedWhileLocked_.clear();
     return Status::Success;
