@@ -181,7 +181,8 @@ bool CEditBox::PlusOrMinus(EngineAction action) {
     const bool plus = action == EngineAction::Plus;
     const auto range = Range();
     if (!range) {
-        if (IsPassword() || !commitOnChange_) return TypeKey(action);
+        // In the middle of a text that is being typed they are characters.
+        if (IsPassword() || !commitOnChange_ || edited_) return TypeKey(action);
         const ScopedValue origin(editBoxState, editBoxState | (plus ? kEditBoxPlusKey : kEditBoxMinusKey));
         return Enter();
     }

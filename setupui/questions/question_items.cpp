@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/expressions/conditions.h"
+#include "engine/forms/control_defaults.h"
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/languages.h"
@@ -11,7 +12,6 @@
 #include "engine/questions/control_values.h"
 #include "gui/controls/control.h"
 #include "gui/core/transition.h"
-#include "include/engine_variable_index.h"
 #include "platform/base/scope.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/form_ids.h"
@@ -101,6 +101,8 @@ void PromptItem::OnActivate(const GuiValue&) {
         FollowReference(control);
     } else if (control.type == ControlType::Password) {
         return Features().openPasswordDialog(control);
+    } else if (control.type == ControlType::ResetButton) {
+        static_cast<void>(LoadPageDefaults(control, control.opcode.As<efi::IfrResetButton>().defaultId));
     } else {
         RouteActionConfig(control);
         RunCallbackWithoutOldValue(control);

@@ -67,7 +67,7 @@ public:
     void OnFocus(bool gained) override;
 };
 
-/// The prompt of a reference, a password or an action is the button that acts.
+/// The prompt of a reference, a password, an action or a reset button is the button that acts.
 class PromptItem final : public QuestionItem {
 public:
     explicit PromptItem(std::shared_ptr<const RowSubject> subject);
@@ -106,7 +106,8 @@ private:
 };
 
 constexpr bool ActsThroughPrompt(ControlType type) {
-    return type == ControlType::Ref || type == ControlType::Password || type == ControlType::Action;
+    return type == ControlType::Ref || type == ControlType::Password || type == ControlType::Action ||
+           type == ControlType::ResetButton;
 }
 
 /// One second for every question below `node`. Shows what has changed.

@@ -34,9 +34,10 @@ constexpr Style kQuietRow{nullptr,
                           {{X, 8}, {Width, kQuestionRowWidth}, {AutoHeight, true}, {LayoutLeftMargin, kTextIndent}}};
 
 constexpr Style kRowText{&theme::kBodyText, {{FontSize, theme::kRowSize}, {MarginY, 6}, {FixedHeight, kLineHeight}}};
-constexpr Style kInformation{&kRowText, {{TextColor, theme::kMutedText}}};
-constexpr Style kTextValue{&kRowText, {{MarginX, 10}}};
-constexpr Style kSubtitle{&kRowText, {{Font, kBoldFontFile}, {TextColor, theme::kAccent}}};
+constexpr Style kQuietText{&kRowText, {{FixedHeight, 30}}};
+constexpr Style kInformation{&kQuietText, {{TextColor, theme::kMutedText}}};
+constexpr Style kTextValue{&kQuietText, {{MarginX, 10}}};
+constexpr Style kSubtitle{&kQuietText, {{Font, kBoldFontFile}, {TextColor, theme::kAccent}}};
 
 constexpr PageRow kArrow{.control = GuiControlType::StateImage,
                          .box = {.width = kArrowWidth, .height = 25},
@@ -46,6 +47,11 @@ constexpr PageRow kReadout{.control = GuiControlType::CenteredText,
                            .box = {.height = kLineHeight},
                            .style = {nullptr, {{FontSize, theme::kCompactSize}, {TextColor, theme::kAccent}}},
                            .valueType = GuiValueType::Readout};
+
+constexpr PageRow kSeparator[] = {
+    {.control = GuiControlType::StateImage, .box = {.width = kLineWidth, .height = 10}},
+    {.control = GuiControlType::StateImage, .box = {0, 4, kLineWidth, 1}, .style = {&theme::kRuleLine}},
+};
 
 bool HasRow(const ControlRecord& control) {
     switch (control.type) {
@@ -128,8 +134,10 @@ PageRow ValueRow(const ControlRecord& control) {
         case ControlType::Time:
             return {.control = GuiControlType::TimeEditor, .box = kField, .style = {&theme::kDateTimeEditor}};
         case ControlType::OneOf:
+        case ControlType::OrderedList:
             return {.control = GuiControlType::DropDown, .box = kField, .style = {&theme::kDropDown}};
         case ControlType::Checkbox:
+        case ControlType::BoardCheckbox:
             return {.control = GuiControlType::ToggleSwitch, .style = {&theme::kSwitch}};
         case ControlType::Numeric:
         case ControlType::String:
@@ -144,9 +152,7 @@ PageRow ValueRow(const ControlRecord& control) {
 
 void FillTextRow(ItemNode& row, const Subject& subject) {
     if (subject->Prompt() == kSeparatorPrompt) {
-        const PageRow line{
-            .control = GuiControlType::Shape, .box = {.width = kLineWidth}, .style = {&theme::kSeparator}};
-        Append<QuestionItem>(row, line, subject);
+        AppendRows(row, kSeparator);
         return;
     }
     const int promptWidth = IsOnForm(subject->control, form::kWideInformation) ? kNarrowPromptWidth : kPromptWidth;

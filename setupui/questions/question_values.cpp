@@ -73,6 +73,52 @@ GuiValue ReadOptionIndex(const ControlRecord& control) {
     return option - options.begin();
 }
 
+// An ordered list's options in their stored order; those that are not stored are left out.
+Options ReadOrder(const ControlRecord& control) {
+    const Options options = IfrOptionList(control).options;
+    const QuestionField field = FieldOf(control);
+    const size_t width = FirstOptionType(control).width;
+    Options order;
+    for (size_t offset = 0; offset + width <= field.width; offset += width) {
+        uint64_t value = 0;
+        VariableFieldGet(field.variable, field.offset + offset, MutableBytesOf(value).first(width));
+        if (const auto option = FindOption(options, value); option != options.end()) order.push_back(*option);
+    }
+    return order;
+}
+
+OneOfOptions OptionTexts(efi::HiiHandle strings, const Options& options) {
+    OneOfOptions set;
+    for (const QuestionOption& option : options) set.texts.push_back(GetString(strings, option.text));
+    return set;
+}
+
+OneOfOptions OrderTexts(const ControlRecord& control) {
+    OneOfOptions set = OptionTexts(control.handle, ReadOrder(control));
+    for (const std::u16string& text : set.texts) set.overrideText += set.overrideText.empty() ? text : u", " + text;
+    return set;
+}
+
+// The entries trade places within the containers that they occupy, so one that is not on offer keeps its own.
+Status MoveToFront(const ControlRecord& control, size_t index) {
+    const Options before = ReadOrder(control);
+    if (index >= before.size()) return Status::InvalidParameter;
+    Options after = before;
+    std::rotate(after.begin(), after.begin() + index, after.begin() + index + 1);
+
+    const QuestionField field = FieldOf(control);
+    const size_t width = FirstOptionType(control).width;
+    Bytes bytes(field.width);
+    RETURN_IF_FAILED(VariableFieldGet(field.variable, field.offset, bytes));
+    for (size_t offset = 0, next = 0; offset + width <= bytes.size() && next < before.size(); offset += width) {
+        const MutableByteSpan container = MutableByteSpan(bytes).subspan(offset, width);
+        if (SameBytes(container, BytesOf(before[next].value).first(width))) {
+            CopyBytes(container, BytesOf(after[next++].value));
+        }
+    }
+    return ChangeControlValue(control, bytes);
+}
+
 void AdoptChosenLanguage() {
     const std::string language = AsciiFromBytes(VariableReadCached(var::kLanguage));
     if (!language.empty()) SetPlatformLangCache(language);
@@ -136,11 +182,10 @@ OptionSet QuestionOptionSet(const ControlRecord& control) {
     switch (control.type) {
         case ControlType::OneOf: {
             const QuestionOptions list = IfrOptionList(control);
-            OneOfOptions options;
-            for (const QuestionOption& option : list.options)
-                options.texts.push_back(GetString(list.handle, option.text));
-            return options;
+            return OptionTexts(list.handle, list.options);
         }
+        case ControlType::OrderedList:
+            return OrderTexts(control);
         case ControlType::Numeric:
             return NumberBounds{IfrMinimum(opcode), IfrMaximum(opcode), IfrStep(opcode), NumberBase(control)};
         case ControlType::String:
@@ -161,7 +206,10 @@ GuiValue ReadQuestionValue(const ControlRecord& control) {
         }
         case ControlType::OneOf:
             return ReadOptionIndex(control);
+        case ControlType::OrderedList:
+            return 0;
         case ControlType::Checkbox:
+        case ControlType::BoardCheckbox:
         case ControlType::Numeric:
             return ReadNumber(control).value_or(0);
         case ControlType::String:
@@ -174,6 +222,7 @@ GuiValue ReadQuestionValue(const ControlRecord& control) {
 Status CommitQuestionValue(const ControlRecord& control, const GuiValue& value) {
     if (const efi::Time* time = value.Time()) return CommitDateOrTime(control, *time);
     if (control.type == ControlType::OneOf) return CommitOption(control, value.Number());
+    if (control.type == ControlType::OrderedList) return MoveToFront(control, value.Number());
     if (control.type == ControlType::String) return CommitText(control, value.Text());
     return ChangeControlValue(control, NumberBytes(control, value.Number()));
 }

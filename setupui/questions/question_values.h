@@ -17,7 +17,8 @@ OptionSet QuestionOptionSet(const ControlRecord& control);
 /// is written into the cache.
 GuiValue ReadQuestionValue(const ControlRecord& control);
 
-/// Stores the value and runs the form's callback; after a refusal the cache holds the old value.
+/// Stores the value and runs the form's callback; after a refusal the cache holds the old value. For an
+/// ordered list the value is the position of the entry that is to come first.
 Status CommitQuestionValue(const ControlRecord& control, const GuiValue& value);
 
 /// Whether choosing one of the question's options deletes that boot or driver option.

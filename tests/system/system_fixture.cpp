@@ -16,8 +16,10 @@
 #include "include/variables/setup.h"
 #include "platform/base/format.h"
 #include "platform/base/strings.h"
+#include "setupui/session/session.h"
 #include "tests/board/rom_files.h"
 #include "tests/gui/board_artwork.h"
+#include "tests/setupui/setup_user.h"
 #include "tests/support/paths.h"
 
 namespace ovani::test {
@@ -44,6 +46,8 @@ SystemTest::SystemTest() {
     firmware.Remove<Hardware>();
 }
 
+SystemTest::~SystemTest() { CloseSetup(); }
+
 void SystemTest::InstallBoard() {
     if (std::exchange(boardInstalled_, true)) return;
     const bool hadSetup = firmware.variables.Find(SetupVariable::kName, SetupVariable::kGuid) != nullptr;
@@ -59,6 +63,12 @@ void SystemTest::StartDriver() {
 void SystemTest::StartPost() {
     StartDriver();
     firmware.Start([] { LocateProtocol<PostServicesProtocol>()->RunPostFlow(); });
+}
+
+void SystemTest::EnterSetup() {
+    StartDriver();
+    firmware.Start([] { RunGraphicalSetup(); });
+    WaitForRest();
 }
 
 void SystemTest::LoadForms() {

@@ -14,12 +14,15 @@ class SystemTest : public testing::Test {
 protected:
     /// A machine with the board's ROM, the nine languages and an otherwise empty variable store.
     SystemTest();
+    ~SystemTest() override;
 
     /// As at power-on, up to the driver. Setup will open in the advanced mode, unless the test has put its own `Setup`.
     void InstallBoard();
     void StartDriver();
     /// Runs the POST flow as the fake's program, until it waits for a key.
     void StartPost();
+    /// Runs the graphical setup as the fake's program, without POST. tests/setupui/setup_user.h has what comes next.
+    void EnterSetup();
     /// For a test of the engine alone: loads the forms and their values as setup does when it opens.
     void LoadForms();
 
