@@ -27,7 +27,7 @@ FieldsByVariable FieldsOfPageTree(PageIndex root) {
         for (const ControlRecord& control : page->controls) {
             const QuestionField field = FieldOf(control);
             if (field.width != 0 && field.variable < fields.size()) fields[field.variable].push_back(field);
-            const bool leadsOn = control.type == ControlType::Ref &&
+            const bool leadsOn = control.destination != kNoPage &&
                                  std::find(pages.begin(), pages.end(), control.destination) == pages.end();
             if (leadsOn) pages.push_back(control.destination);
         }

@@ -166,8 +166,8 @@ private:
         const bool isText = control_.opcode.Is(IfrOp::String, IfrOp::Password);
         if (isText && action_ == CallbackAction::FormOpen) return Status::Success;
         if (answered.bytes == sent.bytes) {
-            if (edited && !edit_.typedText) return Restore(*edited);
-            if (!edit_.typedText) return Status::Success;
+            if (!edit_.typedText) return edited ? Restore(*edited) : Status::Success;
+            CopyBytes(answered.bytes, edit_.typedText->bytes);
         }
         if (control_.opcode.Is(IfrOp::Password) && IsEnginePasswordQuestion(control_) &&
             ByteReader(answered.bytes).U16() != 0) {

@@ -229,6 +229,8 @@ Bytes VariableRead(uint32_t index) {
 
 Status VariableWrite(uint32_t index, ByteSpan data) {
     RETURN_IF_FAILED(WriteToStorage(index, data));
+    const VariableFlags& flags = Tables().variables[index].flags;
+    if (flags.cacheOnly && !flags.neverWritten) working.Entry(index) = ToBytes(data);
     VariableCacheRefresh(index);
     VariableCacheForgetStored(index);
     return Status::Success;
