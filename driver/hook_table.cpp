@@ -2,6 +2,7 @@
 
 #include "engine/input/key_map.h"
 #include "engine/text/setup_colors.h"
+#include "engine/variables/save.h"
 #include "post/devices/names.h"
 
 namespace ovani {
@@ -37,7 +38,7 @@ constexpr HookEntry kHookTable[] = {
     Register<>(hook::kVariableFieldSet),
     Register<>(hook::kShowBootPopup),
     Register<>(hook::kBootMenuChoice),
-    Register<>(hook::kLoadDefaults),
+    Register<RunSaveChangesHook>(hook::kLoadDefaults),
     Register<>(hook::kBeforeReset),
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),

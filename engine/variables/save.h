@@ -25,6 +25,10 @@ Status DiscardChanges(bool ask = false);
 
 /// Copies `StandardDefaults` or `ManufacturingDefaults` into the working values. Passwords stay as they are.
 void ApplyDefaults(const VariableCache& defaults, const MessageDescriptor* question = nullptr);
+/// What hangs on the hook for "Load Optimized Defaults". In spite of its name, it saves nothing.
+inline void RunSaveChangesHook(const VariableCache& defaults, const MessageDescriptor* question) {
+    ApplyDefaults(defaults, question);
+}
 
 /// Stores a snapshot of the working values, without their passwords.
 [[nodiscard]] Status SaveUserDefaults();

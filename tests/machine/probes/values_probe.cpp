@@ -85,6 +85,7 @@ Status ImageMain() {
         return Status::Success;
     });
     Step("save defaults", SaveAllVariables);
+    DebugPrint("snapshot of %u bytes\n", VariableRead(var::kUserDefaults).size());
     Step("discard", [] { return DiscardChanges(); });
     DebugPrint("probe done\n");
     return Status::Success;

@@ -1,0 +1,25 @@
+"""Editing and saving through drivers that nobody here wrote: those of OVMF."""
+
+import re
+
+
+def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
+    def replace_the_driver(files):
+        driver = files.pop(0)
+        files[-1]["sections"] += [section for section in driver["sections"] if section["type"] == "freeform"]
+
+    machine.build_rom(["values_probe"], replace_the_driver)
+    machine.start().wait_for_log("^probe done")
+    steps = re.findall(r"^([a-z ]+): (\w+), changed \[(.*)\]", machine.log, re.MULTILINE)
+    assert [step for step, status, _ in steps if status != "EFI_SUCCESS"] == []
+    changed = {step: names.split() for step, _, names in steps}
+
+    assert "values changed 0" in machine.log
+    assert changed["open"] == changed["close"] == changed["defaults"] == changed["discard"] == []
+    # The HTTP boot driver would add a boot option at every save.
+    assert "BootOrder" not in changed["save unedited"] + changed["save"] + changed["save defaults"]
+
+    # The IPv4 driver answers CHANGING as unsupported, and reads the four edits back with BrowserCallback.
+    assert bytes([10, 0, 2, 20, 255, 255, 255, 0]) in machine.variables.get(changed["commit"][0])
+    assert b"iqn.2026-01.test:board" in machine.variables.get("I_NAME")
+    assert changed["user defaults"] == ["UserDefaults"]
