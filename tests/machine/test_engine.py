@@ -2,6 +2,8 @@
 
 import re
 
+from harness.machine import replace_the_driver
+
 SETUP_DATA = "FE612B72-203C-47B1-8560-A66D946EB371"
 
 
@@ -24,10 +26,6 @@ def test_nothing_is_installed_without_the_setup_data(machine):
 
 
 def test_the_tables_follow_the_form_sets_of_ovmf(machine):
-    def replace_the_driver(files):
-        driver = files.pop(0)
-        files[-1]["sections"] += filter(is_setup_data, driver["sections"])
-
     machine.build_rom(["forms_probe"], replace_the_driver)
     machine.start().wait_for_log("^probe done")
 

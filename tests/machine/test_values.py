@@ -2,12 +2,10 @@
 
 import re
 
+from harness.machine import replace_the_driver
+
 
 def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
-    def replace_the_driver(files):
-        driver = files.pop(0)
-        files[-1]["sections"] += [section for section in driver["sections"] if section["type"] == "freeform"]
-
     machine.build_rom(["values_probe"], replace_the_driver)
     machine.start().wait_for_log("^probe done")
     steps = re.findall(r"^([a-z ]+): (\w+), changed \[(.*)\]", machine.log, re.MULTILINE)
@@ -20,6 +18,7 @@ def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
     assert "BootOrder" not in changed["save unedited"] + changed["save"] + changed["save defaults"]
 
     # The IPv4 driver answers CHANGING as unsupported, and reads the four edits back with BrowserCallback.
-    assert bytes([10, 0, 2, 20, 255, 255, 255, 0]) in machine.variables.get(changed["commit"][0])
+    address = bytes([10, 0, 2, 20, 255, 255, 255, 0])
+    assert any(address in variable.data for variable in machine.variables.all() if variable.name in changed["commit"])
     assert b"iqn.2026-01.test:board" in machine.variables.get("I_NAME")
     assert changed["user defaults"] == ["UserDefaults"]

@@ -37,6 +37,12 @@ def wait_until(condition, what, timeout=PATIENCE):
     return value
 
 
+def replace_the_driver(files):
+    """An edit for build_rom: the last probe takes the driver's place and gets its setup data."""
+    driver = files.pop(0)
+    files[-1]["sections"] += [section for section in driver["sections"] if section["type"] == "freeform"]
+
+
 class Machine:
     """Prepare the ROM, the variables and the drives, then `start`. All of them survive `stop`."""
 
