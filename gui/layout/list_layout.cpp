@@ -9,10 +9,10 @@ void CListLayout::Layout(CView&) {
     for (CView* child : children_) {
         if (!child->GetVisible() || child->GetExcludeFromParentLayout()) continue;
         if (direction_ == Direction::Vertical) {
-            child->SetY(position);
+            if (child->GetY() != position) child->SetY(position);
             position += child->GetHeight() + gap_;
         } else {
-            child->SetX(position);
+            if (child->GetX() != position) child->SetX(position);
             position += child->GetWidth() + gap_;
         }
     }

@@ -96,7 +96,8 @@ void Compositor::InvalidateSubtree(const CView& view) {
 void Compositor::UpdateCache(CView& view) {
     if (view.IsOffScreen()) return;
     if (std::exchange(view.dirty_, false)) {
-        const bool showedContent = !view.cacheSurface_.IsEmpty() || view.flatColor_ != kit2d::kTransparent;
+        const bool showedContent =
+            view.imageIsContent_ || !view.cacheSurface_.IsEmpty() || view.flatColor_ != kit2d::kTransparent;
         view.cacheStale_ = true;
         if (view.drawsContent_ || showedContent) {
             InvalidateWithin(view, WithRotation(view, view.GetBounds().Grown(view.outset_)));
@@ -117,16 +118,26 @@ bool Compositor::HasFrostedView(const CView& root) {
 
 void Compositor::Render(CView& view) {
     if (!view.dirty_ && !view.cacheStale_) return;
-    const bool needsSurface = (view.showImage_ && view.image_) || view.colorMatrix_ || view.keepCacheContents_ ||
-                              (view.owner_ && view.owner_->PaintsContent());
+    const kit2d::Bitmap* image = view.showImage_ ? view.image_.get() : nullptr;
+    const bool isPainted =
+        view.colorMatrix_ || view.keepCacheContents_ || (view.owner_ && view.owner_->PaintsContent());
+    // A page's backdrop, which would only be copied.
+    view.imageIsContent_ = view.drawsContent_ && !isPainted && image && image->IsOpaque() && view.scale_ == 1 &&
+                           image->Width() == view.width_ && image->Height() == view.height_;
     view.flatColor_ = kit2d::kTransparent;
-    if (view.drawsContent_ && needsSurface) {
+    if (view.drawsContent_ && (isPainted || image) && !view.imageIsContent_) {
         RenderSurface(view);
     } else {
         view.cacheSurface_.Reset();
         if (view.drawsContent_) view.flatColor_ = view.backgroundColor_;
     }
     view.dirty_ = view.cacheStale_ = false;
+}
+
+const kit2d::Bitmap* Compositor::RenderedPicture(CView& view) {
+    Render(view);
+    if (view.imageIsContent_) return view.image_.get();
+    return view.cacheSurface_.IsEmpty() ? nullptr : &view.cacheSurface_;
 }
 
 void Compositor::RenderSurface(CView& view) {
@@ -161,9 +172,9 @@ void Compositor::RebuildChildCache(CView& view) {
 }
 
 bool Compositor::IsOpaque(CView& view) {
-    Render(view);
     if (view.colorMatrix_) return false;
-    return view.cacheSurface_.IsEmpty() ? AlphaOf(view.flatColor_) == kOpaque : view.cacheSurface_.IsOpaque();
+    const kit2d::Bitmap* picture = RenderedPicture(view);
+    return picture ? picture->IsOpaque() : AlphaOf(view.flatColor_) == kOpaque;
 }
 
 // Composition.
@@ -231,11 +242,10 @@ void Compositor::PaintWithChildren(CView& view, const Scope& scope) {
 }
 
 void Compositor::PaintContent(CView& view, uint8_t alpha) {
-    Render(view);
-    if (!view.cacheSurface_.IsEmpty()) {
+    if (const kit2d::Bitmap* picture = RenderedPicture(view)) {
         kit2d::Paint paint{.color = kit2d::WithAlpha(0, alpha)};
         if (view.colorMatrix_) paint.colorMatrix = *view.colorMatrix_;
-        canvas_.DrawBitmap(view.cacheSurface_, PointAt(view.absX_, view.absY_), paint);
+        canvas_.DrawBitmap(*picture, PointAt(view.absX_, view.absY_), paint);
     } else if (const uint8_t faded = Fade(AlphaOf(view.flatColor_), alpha); faded != 0) {
         canvas_.DrawRect(kit2d::ToRect(view.GetBounds()), {.color = kit2d::WithAlpha(view.flatColor_, faded)});
     }

@@ -45,6 +45,8 @@ private:
     static void InvalidateWithin(const CView& view, IntRect area);
 
     static void Render(CView& view);
+    // Null when the content is one colour.
+    static const kit2d::Bitmap* RenderedPicture(CView& view);
     static void RenderSurface(CView& view);
     static void RebuildChildCache(CView& view);
 

@@ -221,7 +221,7 @@ public:
     // The part of the screen that the view and its subtree cover must be shown again.
     void Invalidate();
     void DropCaches();
-    // Empty until the view is first shown, and while its content is all one colour.
+    // Empty until the view is first shown, and while its content is one colour or just its image.
     const kit2d::Bitmap& GetCacheSurface() const { return cacheSurface_; }
     // For owners that write pixels directly. See SetKeepCacheContents.
     std::span<kit2d::Pixel> GetCachePixels();
@@ -384,6 +384,7 @@ private:
     bool childCacheValid_ = false;
     kit2d::Bitmap cacheSurface_;
     Color flatColor_ = kit2d::kTransparent;  // stands in for the surface when the content is all one colour
+    bool imageIsContent_ = false;            // the image stands in for it
     kit2d::Bitmap childCache_;
 
     bool focusable_ = false;

@@ -106,6 +106,7 @@ void CView::Resize(int& extent, int value, ViewChange change, void (CGuiObject::
     RunLayout();
     if (changed && parent_) parent_->Relayout();
     ApplyAlignment();
+    for (CView* child : Children()) child->ApplyAlignment();
     NotifyListeners(change);
     if (owner_) (owner_.get()->*notify)();
     if (changed) ReportGeometryChange();
@@ -131,7 +132,6 @@ void CView::SetAlignY(Alignment alignment) {
 void CView::ApplyAlignment() {
     if (parent_ && alignX_ != Alignment::None) SetX(AlignedPosition(alignX_, parent_->width_, width_, marginX_));
     if (parent_ && alignY_ != Alignment::None) SetY(AlignedPosition(alignY_, parent_->height_, height_, marginY_));
-    for (CView* child : Children()) child->ApplyAlignment();
 }
 
 void CView::AutoSize() {

@@ -50,7 +50,7 @@ void CView::DropCaches() {
 
 std::span<kit2d::Pixel> CView::GetCachePixels() {
     drawsContent_ = true;
-    cacheStale_ = false;
+    imageIsContent_ = cacheStale_ = false;
     childCacheValid_ = false;
     if (cacheSurface_.IsEmpty()) cacheSurface_ = kit2d::Bitmap(width_, height_);
     cacheSurface_.SetOpaque(opaque_);

@@ -118,6 +118,38 @@ TEST_F(Screen, APageBehindAnOpaqueOneIsNotRenderedUntilItIsUncovered) {
     EXPECT_TRUE(ShowsText(u"Behind"));
 }
 
+TEST_F(Screen, AnOpaqueImageOfTheViewsOwnSizeIsDrawnWithoutACopy) {
+    constexpr uint16_t kBackdrop = 16384;
+    CView* page = AddBox(Desktop(), kScreen, kit2d::kTransparent);
+    ShowImage(page, ImageSource::FromPackage(kBackdrop));
+    ASSERT_NE(page->GetImage(), nullptr);
+    EXPECT_EQ(PixelAt(700, 200), page->GetImage()->At(700, 200));
+    EXPECT_TRUE(page->GetCacheSurface().IsEmpty());
+
+    page->SetShowImage(false);
+    EXPECT_EQ(PixelAt(700, 200), kit2d::kBlack);
+}
+
+TEST_F(Screen, ContentCanBeScaledRecolouredOrWrittenDirectly) {
+    CView* view = AddBox(Desktop(), {0, 0, 2, 1}, kit2d::kTransparent);
+    const std::array<Color, 2> pixels{kRed, kRed};
+    view->SetImageFromPixels({reinterpret_cast<const uint8_t*>(pixels.data()), sizeof pixels}, Guid{1});
+    view->SetShowImage(true);
+    view->SetSize(100, 100);
+    view->SetScale(0.5F);
+    EXPECT_EQ(PixelAt(40, 40), kRed);
+    EXPECT_EQ(PixelAt(60, 60), kit2d::kBlack);
+
+    constexpr kit2d::ColorMatrix kRedToBlue{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    view->SetColorMatrix(&kRedToBlue);
+    EXPECT_EQ(PixelAt(40, 40), kBlue);
+
+    view->SetKeepCacheContents(true);
+    view->GetCachePixels().back() = kRed;
+    view->MarkDirty();
+    EXPECT_EQ(PixelAt(99, 99), kBlue);
+}
+
 TEST_F(Screen, AlphaMultipliesDownTheTreeOnceWithOrWithoutAChildCache) {
     CView* parent = AddBox(Desktop(), {0, 0, 100, 100}, kit2d::kTransparent);
     CView* child = AddBox(parent, {0, 0, 50, 50}, kit2d::kWhite);
