@@ -102,14 +102,6 @@ bool LeadsTo(const LoadOption& option, const DevicePath& volume) {
     return option.devicePath.StartsWith(volume) || (shortForm && option.devicePath.StartsWith(*shortForm));
 }
 
-bool IsListed(const DevicePath& path, ByteSpan paths) {
-    while (const std::optional<DevicePath> listed = DevicePath::Parse(paths)) {
-        if (listed == path) return true;
-        paths = paths.subspan(listed->View().size());
-    }
-    return false;
-}
-
 }  // namespace
 
 std::optional<uint16_t> AddBootOption(const LoadOption& option) {
@@ -142,7 +134,7 @@ void RefreshBootOptions() {
     const Bytes madeEarlier = ReadVariable(kOwnOptionsName, kOwnOptionsGuid).value_or(Bytes());
     RemoveBootOptions([&](const LoadOption& option) {
         const auto isItsVolume = [&option](const BootableVolume& volume) { return LeadsTo(option, volume.path); };
-        return IsListed(option.devicePath, madeEarlier) && std::none_of(volumes.begin(), volumes.end(), isItsVolume);
+        return option.devicePath.IsListedIn(madeEarlier) && std::none_of(volumes.begin(), volumes.end(), isItsVolume);
     });
 
     const std::vector<StoredOption> options = ReadOptions();
@@ -150,7 +142,7 @@ void RefreshBootOptions() {
     for (const BootableVolume& volume : volumes) {
         const auto leadsThere = [&volume](const StoredOption& stored) { return LeadsTo(stored.option, volume.path); };
         const bool added = std::none_of(options.begin(), options.end(), leadsThere) && AddBootOption(volume.option);
-        if (added || IsListed(volume.option.devicePath, madeEarlier)) made.Append(volume.option.devicePath.View());
+        if (added || volume.option.devicePath.IsListedIn(madeEarlier)) made.Append(volume.option.devicePath.View());
     }
     if (!SameBytes(made.View(), madeEarlier)) {
         WriteVariable(kOwnOptionsName, kOwnOptionsGuid, efi::kVariableNvBs, made.View());

@@ -13,6 +13,7 @@ constexpr size_t kCodePointCount = 0x10000;
 
 /// Pixels for each code point; 0 until it is measured.
 Bytes glyphWidths;
+std::vector<bool> glyphIsOwn;  // not the replacement that the font gives for an unknown character
 
 /// An image that the font protocol allocated.
 struct FontImage {
@@ -23,10 +24,14 @@ struct FontImage {
 };
 
 std::optional<uint8_t> GlyphWidth(efi::HiiFontProtocol& font, char16_t character) {
+    glyphWidths.resize(kCodePointCount);
+    glyphIsOwn.resize(kCodePointCount);
     if (glyphWidths[character] != 0) return glyphWidths[character];
     FontImage glyph;
-    if (Failed(font.GetGlyph(&font, character, nullptr, glyph.image.Out(), nullptr))) return std::nullopt;
+    const Status status = font.GetGlyph(&font, character, nullptr, glyph.image.Out(), nullptr);
+    if (Failed(status)) return std::nullopt;
     if (!glyph.image) return character == u' ' ? std::nullopt : GlyphWidth(font, u' ');
+    glyphIsOwn[character] = status != Status::WarnUnknownGlyph;
     return glyphWidths[character] = static_cast<uint8_t>(glyph.image->width);
 }
 
@@ -35,7 +40,6 @@ std::optional<uint8_t> GlyphWidth(efi::HiiFontProtocol& font, char16_t character
 size_t MeasureStringWidth(std::u16string_view text) {
     auto* font = Hii().font;
     if (!font) return 0;
-    glyphWidths.resize(kCodePointCount);
     size_t pixels = 0;
     for (const char16_t character : text) {
         const auto width = GlyphWidth(*font, character);
@@ -59,7 +63,12 @@ size_t StringTokenMaxLineWidth(efi::HiiHandle handle, StringId id) {
     return widest;
 }
 
-void FreeGlyphWidthCache() { glyphWidths = Bytes(); }
+bool HasGlyph(char16_t character) { return Hii().font && GlyphWidth(*Hii().font, character) && glyphIsOwn[character]; }
+
+void FreeGlyphWidthCache() {
+    glyphWidths = Bytes();
+    glyphIsOwn = std::vector<bool>();
+}
 
 std::optional<RenderedString> RenderStringToPixels(std::u16string_view text, efi::BltPixel foreground,
                                                    efi::BltPixel background) {

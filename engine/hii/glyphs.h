@@ -17,6 +17,8 @@ size_t StringTokenWidth(efi::HiiHandle handle, StringId id);
 /// Of the widest line, where CR LF ends a line.
 size_t StringTokenMaxLineWidth(efi::HiiHandle handle, StringId id);
 
+bool HasGlyph(char16_t character);
+
 void FreeGlyphWidthCache();
 
 struct RenderedString {

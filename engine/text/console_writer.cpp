@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hii/glyphs.h"
 #include "engine/text/layout.h"
 
 namespace ovani {
@@ -62,7 +63,8 @@ std::u16string ConsoleText(const ScreenRow& cells, Run run) {
             wide = !wide;
             text += wide ? kWideMarker : kNarrowMarker;
         }
-        text += character;
+        // A console leaves out a character that it has no glyph for, which would shift the rest of the row.
+        text += character <= u'~' || HasGlyph(character) ? character : u'?';
     }
     if (wide) text += kNarrowMarker;
     return text;

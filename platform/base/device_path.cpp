@@ -69,6 +69,14 @@ std::optional<DevicePathNode> DevicePath::Find(efi::DevicePathKind kind) const {
 
 bool DevicePath::IsEmpty() const { return WithoutEnd().empty(); }
 
+bool DevicePath::IsListedIn(ByteSpan paths) const {
+    while (const std::optional<DevicePath> listed = Parse(paths)) {
+        if (*listed == *this) return true;
+        paths = paths.subspan(listed->View().size());
+    }
+    return false;
+}
+
 bool DevicePath::StartsWith(const DevicePath& prefix) const {
     const auto head = Slice(WithoutEnd(), 0, prefix.WithoutEnd().size());
     return head && SameBytes(*head, prefix.WithoutEnd());

@@ -43,6 +43,8 @@ public:
     std::optional<DevicePathNode> Find(efi::DevicePathKind kind) const;
     bool IsEmpty() const;
     bool StartsWith(const DevicePath& prefix) const;
+    /// Whether it is among `paths`, which lie one behind the other. A malformed one ends the search.
+    bool IsListedIn(ByteSpan paths) const;
 
     DevicePath& Append(efi::DevicePathKind kind, ByteSpan data);
     DevicePath& Append(const DevicePathNode& node) { return Append({node.type, node.subType}, node.data); }

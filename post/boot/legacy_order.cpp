@@ -38,13 +38,7 @@ std::optional<LegacyGroup> TakeGroupOf(const LoadOptionEntry& option, std::vecto
 // A device without a path cannot be listed, so it stays as it is.
 bool IsInDisabledDevs(efi::Handle device) {
     const std::optional<DevicePath> path = DevicePath::Of(device);
-    if (!path) return true;
-    const Bytes disabled = ReadVariable(kDisabledDevsName, kBootManagerGuid).value_or(Bytes());
-    for (ByteSpan rest = disabled; const std::optional<DevicePath> listed = DevicePath::Parse(rest);) {
-        if (listed == path) return true;
-        rest = rest.subspan(listed->View().size());
-    }
-    return false;
+    return !path || path->IsListedIn(ReadVariable(kDisabledDevsName, kBootManagerGuid).value_or(Bytes()));
 }
 
 // BBS indexes shift as drives come and go, so only a device that is known by its path stays disabled.

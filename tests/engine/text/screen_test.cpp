@@ -65,6 +65,13 @@ TEST_F(TextScreen, ObeysColorSequencesAndSkipsWidthMarkers) {
     EXPECT_EQ(console.At(2, 0).attribute, 0x07);
 }
 
+TEST_F(TextScreen, ACharacterWithoutAGlyphKeepsItsCell) {
+    firmware.font.missing = u"ж";
+    ScreenWriteText(0, 0, u"aжb", kPlainAttribute);
+    ScreenFlush();
+    EXPECT_EQ(console.Row(0), u"a?b");
+}
+
 TEST_F(TextScreen, AFillSparesTheLastRowAndColumn) {
     ScreenFillArea({-5, -5, 500, 500}, 0x40);
     ScreenFlush();

@@ -34,7 +34,8 @@ Status ImageMain() {
     Ask(u"Save & Exit Setup", u"Save configuration and exit?");
     Ask(u"Сохранить и выйти", u"Сохранить настройки и выйти?");
     const RaisedTpl asInANotifyFunction(efi::Tpl::Callback);
-    Ask(u"保存并退出", u"保存设置 (Setup) 并退出吗?");
+    // Wide and narrow glyphs mixed, and a character that no font has.
+    Ask(u"中文", u"简体中文 (Setup) 日本語 한국어 \uE123");
     return Status::Success;
 }
 
