@@ -1,6 +1,7 @@
 // The graphical message box. It waits for the user and then returns to the page or dialog that was in front.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "include/box_type.h"
@@ -19,7 +20,8 @@ uint8_t ShowGuiMessageBoxTokens(StringId title, StringId text, BoxType type = Bo
 Status ShowGuiMessageBoxStrings(const char16_t* title, const char16_t* text, BoxType type, uint8_t* button);
 
 /// The same box with "Ok" and "Cancel", for a caller that cannot wait: it shows the box and returns. Either answer
-/// goes back to the current page, and then its function runs, which may be null.
-void ShowConfirmation(const MessageDescriptor& question, void (*onOk)(), void (*onCancel)() = nullptr);
+/// goes back to the current page, and then its function runs, if it has one.
+void ShowConfirmation(const MessageDescriptor& question, std::function<void()> onOk = {},
+ std::function<void()> onCancel = {});
 
 }  // namespace ovani

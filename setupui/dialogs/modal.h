@@ -29,4 +29,8 @@ void ShowPopup(ItemNode& page, ItemNode* focus = nullptr);
 /// Frees the page of `ShowPopup`, and shows the current page again.
 void ClosePopup();
 
+/// After a dialog has changed many values or the language: refreshes all pages and shows the current one, the
+/// Advanced-mode frame with the focus on its tab.
+void ShowRefreshedPage();
+
 }  // namespace ovani

@@ -72,7 +72,7 @@ struct SetupFeatures {
     Writers saveWhenLeaving;  // own variables, after any save that leaves setup has worked; a failure stays in setup
     // After the working values were replaced, and before the pages are refreshed.
     Phase defaultsLoaded;    // optimized defaults
-    Phase changesDiscarded;  // previous values, and every way out without saving
+    Phase changesDiscarded;  // previous values, and leaving without saving
 
     std::vector<HotKey> hotKeys;
     std::vector<ExitAction> exitActions;
@@ -93,6 +93,7 @@ struct SetupFeatures {
     FeatureCall<void()> showEasyMode;
     FeatureCall<void()> leaveEasyMode;  // ends with ShowAdvancedFrame
     FeatureCall<bool()> isEasyModeShown;
+    FeatureCall<ItemNode*()> easyModeLedButton;  // under which F4 opens its popup
     FeatureCall<void()> openFanPage;
     FeatureCall<void(ItemNode& list)> buildMonitorPanel;    // appends its rows to this flow container
     FeatureCall<void(ItemNode& list)> refreshMonitorPanel;  // every second while the frame is in front
