@@ -3,6 +3,8 @@
 #include "engine/browser/hosts.h"
 #include "post/controls/special_actions.h"
 #include "setupui/advanced/frame.h"
+#include "setupui/dialogs/dialogs.h"
+#include "setupui/exit/exit_actions.h"
 #include "setupui/questions/special_actions.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
@@ -13,6 +15,8 @@ namespace {
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
     BindAdvancedMode,
+    BindDialogs,
+    BindExitActions,
 };
 
 }  // namespace

@@ -21,6 +21,13 @@ const FormsetInfoRecord& EngineTables::FormsetOf(const PageRecord& page) const {
     return page.formsetInfo < formsetInfos.size() ? formsetInfos[page.formsetInfo] : kNone;
 }
 
+std::optional<VariableIndex> EngineTables::FindVariable(std::u16string_view name, const Guid& guid) const {
+    for (VariableIndex index = 0; index < variables.size(); ++index) {
+        if (variables[index].name == name && variables[index].guid == guid) return index;
+    }
+    return std::nullopt;
+}
+
 FormsetListEntry* EngineTables::FindFormset(efi::HiiHandle handle) {
     for (FormsetListEntry& formset : formsets) {
         if (formset.handle == handle) return &formset;

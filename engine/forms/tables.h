@@ -32,6 +32,7 @@ struct EngineTables {
 
     /// All zero for a page without a record.
     const FormsetInfoRecord& FormsetOf(const PageRecord& page) const;
+    std::optional<VariableIndex> FindVariable(std::u16string_view name, const Guid& guid) const;
     FormsetListEntry* FindFormset(efi::HiiHandle handle);
     /// The first live page of that form.
     PageRecord* FindPageByFormsetAndForm(const Guid& formset, uint16_t formId);

@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kRim = 1;
 constexpr int kFull = 100;
-constexpr Color kFillColor = 0xFFF08040;
 
 }  // namespace
 
@@ -19,6 +18,8 @@ CProgressBar::CProgressBar(CView* parent) : CControl(parent), fill_(CView::Creat
 void CProgressBar::ApplyAttributes(Attributes attributes) {
     CControl::ApplyAttributes(attributes);
     ShowBackground(fill_, GetStyle().background.normal);
+    attributes.Read(Attribute::LineColor, fillColor_);
+    if (const auto track = attributes.Find<Color>(Attribute::FillColor)) GetView()->SetBackgroundColor(*track);
 }
 
 void CProgressBar::SetValue(GuiValue value) {
@@ -30,7 +31,7 @@ void CProgressBar::SetProgress(uint32_t value, uint32_t maximum) {
     CControl::SetValue(value);
     const uint64_t percent = uint64_t{value} * kFull / (maximum != 0 ? maximum : kFull);
     percent_ = static_cast<int>(std::min<uint64_t>(percent, kFull));
-    fill_->SetBackgroundColor(kFillColor);
+    fill_->SetBackgroundColor(fillColor_);
     FitFill();
 }
 

@@ -1,4 +1,4 @@
-// A coloured fill inside a white bar.
+// A coloured fill inside a white bar. Attribute::LineColor and Attribute::FillColor give the two other colours.
 #pragma once
 
 #include "gui/controls/control.h"
@@ -25,6 +25,7 @@ private:
     void FitFill();
 
     CView* const fill_;
+    Color fillColor_ = 0xFFF08040;
     std::optional<int> percent_;  // before the first value, the fill is as wide as the bar
 };
 

@@ -65,12 +65,16 @@ std::optional<BootEntry> BootEntryAt(size_t position) {
     return position < entries.size() ? std::optional(entries[position]) : std::nullopt;
 }
 
+const std::u16string& BootEntry::Name() const {
+    return legacyDevice ? option->legacyDevices[*legacyDevice].name : option->description;
+}
+
 uint16_t CountBootEntries() { return static_cast<uint16_t>(BootEntries().size()); }
 
 std::optional<std::u16string> GetBootEntryName(size_t position) {
     const std::optional<BootEntry> entry = BootEntryAt(position);
     if (!entry || IsFilteredOut(*entry->option)) return std::nullopt;
-    return entry->legacyDevice ? entry->option->legacyDevices[*entry->legacyDevice].name : entry->option->description;
+    return entry->Name();
 }
 
 bool IsBootEntryDisabled(size_t position, OrderState state) {

@@ -12,6 +12,8 @@ struct ControlRecord;
 struct BootEntry {
     const LoadOptionEntry* option;
     std::optional<size_t> legacyDevice;  // an index into the option's devices
+
+    const std::u16string& Name() const;
 };
 
 /// Valid until the options change.

@@ -30,6 +30,7 @@ enum : NodeId {
     kHelpLine,
     kHeader,
     kHeaderButtons,
+    kLedButton,
     kBottomBar,
     kMonitorArea,
     kMonitorList,
@@ -145,7 +146,8 @@ constexpr PageRow kFrameRows[] = {
      .handler = [] { Features().openSearch(); },
      .tag = str::kSearch,
      .item = MakeItem<TooltipButton>},
-    {.parent = kHeaderButtons,
+    {.id = kLedButton,
+     .parent = kHeaderButtons,
      .control = Type::Button,
      .style = {&theme::kHeaderButton, {{Icon, art::kLedIcon}}},
      .text = str::kLedButton,
@@ -221,6 +223,8 @@ void BuildAdvancedFrame() {
 }
 
 ItemNode* AdvancedFrame() { return frame; }
+
+ItemNode* AdvancedLedButton() { return frame ? FindNodeById(*frame, kLedButton) : nullptr; }
 
 bool IsAdvancedFrameShown() { return IsShown(frame); }
 

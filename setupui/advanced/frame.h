@@ -18,6 +18,7 @@ void BuildAdvancedFrame();
 
 /// Null until the frame is built.
 ItemNode* AdvancedFrame();
+ItemNode* AdvancedLedButton();
 bool IsAdvancedFrameShown();
 
 /// Makes the frame the current page and shows it as it was left.

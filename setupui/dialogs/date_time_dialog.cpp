@@ -117,7 +117,10 @@ constexpr PageRow kRows[] = {
     DialogBand(351, kTop),
     DialogEdge(kTop),
     DialogTitle(225, str::kDateTimeTitle, kTop),
-    {.control = GuiControlType::Label, .box = {225, 266, 574}, .style = {&theme::kBodyText}, .text = str::kDateTimeHint},
+    {.control = GuiControlType::Label,
+     .box = {225, 266, 574},
+     .style = {&theme::kBodyText},
+     .text = str::kDateTimeHint},
 
     Caption(0, kDateTop, str::kMonth),
     Field(0, kDateTop, TimeField::Month),

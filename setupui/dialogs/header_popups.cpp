@@ -80,7 +80,8 @@ void ShowLedPopup(ItemNode& button) {
     const auto variable = FindLedVariable();
     OneOfOptions modes;
     if (variable) modes.texts = {GetString(str::kLedOff), GetString(str::kLedOn)};
-    ShowListBelow(button, kLedListWidth, std::move(modes), variable ? WorkingLedData(*variable).mode : 0, ChooseLedMode);
+    ShowListBelow(button, kLedListWidth, std::move(modes), variable ? WorkingLedData(*variable).mode : 0,
+                  ChooseLedMode);
 }
 
 void OnLedKey() {

@@ -20,7 +20,8 @@ constexpr int kButtonTop = 594;
 constexpr int kCancelLeft = kLeft + kWidth - kDialogButtonWidth;
 constexpr int kOkLeft = kCancelLeft - kGap - kDialogButtonWidth;
 
-constexpr PageRow kText{.control = GuiControlType::Label, .box = {kLeft, kTextTop, kWidth}, .style = {&theme::kBodyText}};
+constexpr PageRow kText{
+    .control = GuiControlType::Label, .box = {kLeft, kTextTop, kWidth}, .style = {&theme::kBodyText}};
 
 constexpr Style kList{&theme::kOptionList,
                       {{Attribute::FillColor, theme::kBackground},

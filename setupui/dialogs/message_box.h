@@ -6,7 +6,7 @@
 
 #include "include/box_type.h"
 #include "include/message_descriptor.h"
-#include "platform/uefi/status.h"
+#include "platform/uefi/types.h"
 
 namespace ovani {
 
@@ -22,6 +22,6 @@ Status ShowGuiMessageBoxStrings(const char16_t* title, const char16_t* text, Box
 /// The same box with "Ok" and "Cancel", for a caller that cannot wait: it shows the box and returns. Either answer
 /// goes back to the current page, and then its function runs, if it has one.
 void ShowConfirmation(const MessageDescriptor& question, std::function<void()> onOk = {},
- std::function<void()> onCancel = {});
+                      std::function<void()> onCancel = {});
 
 }  // namespace ovani

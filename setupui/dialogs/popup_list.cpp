@@ -54,7 +54,9 @@ Status PopupSelect(efi::HiiHandle strings, StringId title, StringId legend, Popu
         RunPopupList(title == kInvalidStringId ? GetString(str::kSelectFileSystem) : GetString(strings, title),
                      legend == kInvalidStringId ? u"" : GetString(strings, legend), std::move(lines));
     if (!line) return Status::Unsupported;
-    const auto hasChosenText = [&](const PopupMenuItem& item) { return IsSelectable(item) && item.text == shown[*line]; };
+    const auto hasChosenText = [&](const PopupMenuItem& item) {
+        return IsSelectable(item) && item.text == shown[*line];
+    };
     *selected = static_cast<uint16_t>(std::find_if(menu.begin(), menu.end(), hasChosenText) - menu.begin());
     return Status::Success;
 }

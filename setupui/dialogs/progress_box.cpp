@@ -6,6 +6,7 @@
 #include "gui/core/application.h"
 #include "gui/core/screen.h"
 #include "gui/core/updatable.h"
+#include "gui/view/view.h"
 #include "include/protocols/board_mouse.h"
 #include "platform/base/format.h"
 #include "platform/base/protocols.h"
@@ -110,7 +111,7 @@ constexpr PageRow kRows[] = {
     {.id = kBar,
      .control = GuiControlType::ProgressBar,
      .box = {225, 450, 574, 30},
-     .style = {nullptr, {{Attribute::TextColor, theme::kAccent}, {Attribute::BackgroundColor, theme::kBackground}}}},
+     .style = {nullptr, {{Attribute::LineColor, theme::kAccent}, {Attribute::FillColor, theme::kRule}}}},
 };
 
 WeakNode page;
@@ -137,7 +138,7 @@ void CloseProgressBox() { TheBox().Close(); }
 
 Status ShowProgressService(ProgressAction action, const char16_t* title, const char16_t* text, const char16_t*,
                            uint64_t percent, void** box, AcceptedKey* pressed) {
-    if (!System().consoleOut) return Status::NotReady;
+    if (!System().conOut) return Status::NotReady;
     if (action == ProgressAction::Close) {
         CloseProgressBox();
         if (box) *box = nullptr;

@@ -55,7 +55,7 @@ void LoadPreviousValues() {
 }
 
 void LoadOptimizedDefaults() {
-    HookCallWithArgs(hook::kLoadDefaults, ApplyDefaults, StandardDefaults(), nullptr);
+    HookCallWithArgs(hook::kLoadDefaults, RunSaveChangesHook, StandardDefaults(), nullptr);
     RunPhase(Features().defaultsLoaded);
     ShowRefreshedPage();
 }
@@ -141,8 +141,8 @@ void OnEscapeKey() {
 }
 
 constexpr HotKey kHotKeys[] = {
-    {efi::kScanF1, OnHelpKey}, {efi::kScanF2, OnPreviousValuesKey}, {efi::kScanF5, OnOptimizedDefaultsKey},
-    {efi::kScanF10, OnSaveKey}, {efi::kScanEscape, OnEscapeKey},
+    {efi::kScanF1, OnHelpKey},  {efi::kScanF2, OnPreviousValuesKey}, {efi::kScanF5, OnOptimizedDefaultsKey},
+    {efi::kScanF10, OnSaveKey}, {efi::kScanEsc, OnEscapeKey},
 };
 
 template <const MessageDescriptor& kQuestion, ConfirmAction kAction>

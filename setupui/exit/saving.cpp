@@ -2,6 +2,7 @@
 
 #include "engine/variables/cache.h"
 #include "engine/variables/save.h"
+#include "engine/variables/storage.h"
 #include "setupui/exit/event_log.h"
 #include "setupui/session/features.h"
 #include "setupui/session/session.h"

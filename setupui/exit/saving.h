@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/uefi/status.h"
+#include "platform/uefi/types.h"
 
 namespace ovani {
 

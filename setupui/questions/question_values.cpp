@@ -20,12 +20,6 @@ namespace {
 
 using Options = std::vector<QuestionOption>;
 
-DisplayBase NumberBase(const ControlRecord& control) {
-    if (!control.opcode.Is(efi::IfrOp::Numeric)) return DisplayBase::Hexadecimal;
-    const auto base = static_cast<DisplayBase>(control.opcode.As<efi::IfrNumeric>().flags & efi::kIfrDisplayMask);
-    return base == DisplayBase::SignedDecimal || base == DisplayBase::Hexadecimal ? base : DisplayBase::UnsignedDecimal;
-}
-
 ByteSpan NumberBytes(const ControlRecord& control, const uint64_t& number) {
     return BytesOf(number).first(std::min(FieldOf(control).width, sizeof number));
 }
@@ -119,11 +113,6 @@ Status MoveToFront(const ControlRecord& control, size_t index) {
     return ChangeControlValue(control, bytes);
 }
 
-void AdoptChosenLanguage() {
-    const std::string language = AsciiFromBytes(VariableReadCached(var::kLanguage));
-    if (!language.empty()) SetPlatformLangCache(language);
-}
-
 Status CommitOption(const ControlRecord& control, size_t index) {
     const Options options = IfrOptionList(control).options;
     if (index >= options.size()) return Status::InvalidParameter;
@@ -168,6 +157,17 @@ efi::StringId PromptToken(const ControlRecord& control) {
     const efi::StringId token =
         isStatement ? control.opcode.As<efi::IfrStatement>().prompt : IfrPromptToken(control.opcode);
     return token != 0 ? token : control.prompt;
+}
+
+DisplayBase NumberBase(const ControlRecord& control) {
+    if (!control.opcode.Is(efi::IfrOp::Numeric)) return DisplayBase::Hexadecimal;
+    const auto base = static_cast<DisplayBase>(control.opcode.As<efi::IfrNumeric>().flags & efi::kIfrDisplayMask);
+    return base == DisplayBase::SignedDecimal || base == DisplayBase::Hexadecimal ? base : DisplayBase::UnsignedDecimal;
+}
+
+void AdoptChosenLanguage() {
+    const std::string language = AsciiFromBytes(VariableReadCached(var::kLanguage));
+    if (!language.empty()) SetPlatformLangCache(language);
 }
 
 GuiValueType QuestionValueType(const ControlRecord& control) {

@@ -10,6 +10,7 @@ namespace ovani {
 /// The string that names a control: a subtitle's or text's own, or a question's prompt.
 efi::StringId PromptToken(const ControlRecord& control);
 
+DisplayBase NumberBase(const ControlRecord& control);
 GuiValueType QuestionValueType(const ControlRecord& control);
 OptionSet QuestionOptionSet(const ControlRecord& control);
 
@@ -20,6 +21,9 @@ GuiValue ReadQuestionValue(const ControlRecord& control);
 /// Stores the value and runs the form's callback; after a refusal the cache holds the old value. For an
 /// ordered list the value is the position of the entry that is to come first.
 Status CommitQuestionValue(const ControlRecord& control, const GuiValue& value);
+
+/// Shows strings from now on in the language that the edit cache holds.
+void AdoptChosenLanguage();
 
 /// Whether choosing one of the question's options deletes that boot or driver option.
 bool IsDeletionQuestion(const ControlRecord& control);

@@ -132,4 +132,8 @@ struct SetupFeatures {
 
 SetupFeatures& Features();
 
+inline void RunPhase(const SetupFeatures::Phase& phase) {
+    for (const auto function : phase) function();
+}
+
 }  // namespace ovani

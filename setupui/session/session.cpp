@@ -71,10 +71,6 @@ Session session;
 bool setupRunning = false;
 bool entryPrepared = false;
 
-void RunPhase(const SetupFeatures::Phase& phase) {
-    for (const auto function : phase) function();
-}
-
 void SelectGraphicsMode(efi::GraphicsOutputProtocol& output) {
     for (uint32_t mode = 0; mode < output.mode->maxMode; ++mode) {
         size_t size = 0;
@@ -105,11 +101,8 @@ void LoadSetupFonts() {
 // As it is being edited; all zero on a board without it.
 SetupVariable WorkingSetup() {
     SetupVariable setup{};
-    const auto& variables = Tables().variables;
-    for (uint32_t index = 0; index < variables.size(); ++index) {
-        if (variables[index].name != SetupVariable::kName || variables[index].guid != SetupVariable::kGuid) continue;
-        CopyBytes(MutableBytesOf(setup), WorkingCache().View(index));
-        break;
+    if (const auto index = Tables().FindVariable(SetupVariable::kName, SetupVariable::kGuid)) {
+        CopyBytes(MutableBytesOf(setup), WorkingCache().View(*index));
     }
     return setup;
 }
