@@ -1,0 +1,126 @@
+// Rows over forms that the reference board does not have.
+#include <gmock/gmock.h>
+
+#include "engine/forms/tables.h"
+#include "engine/variables/cache.h"
+#include "platform/base/format.h"
+#include "setupui/advanced/navigation.h"
+#include "setupui/questions/form_ids.h"
+#include "tests/setupui/forms_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+using namespace ifr;
+using testing::ElementsAre;
+
+using RowsTest = FormsTest;
+
+TEST_F(RowsTest, AOneOfWithAStrayValueFallsBackInItsWholeWidth) {
+    std::fill_n(stored.begin(), 8, 0xEE);
+    const auto options = [&](uint8_t defaultFlag) {
+        return Opcodes{Option(Text(u"High"), 0x30000, defaultFlag, 4), Option(Text(u"Low"), 0x10000, 0, 4)};
+    };
+    Open({Form(form::kMain, u"Main",
+               {OneOf(Ask(u"With default", 0), options(efi::kIfrOptionDefault), 4), OneOf(Ask(u"Without", 4), options(0), 4)})});
+    EXPECT_EQ(TextRightOf(u"With default"), u"High");
+    EXPECT_EQ(TextRightOf(u"Without"), u"Low");
+    EXPECT_EQ(ReadAt<uint32_t>(Working(), 0), 0x30000u);
+    EXPECT_EQ(ReadAt<uint32_t>(Working(), 4), 0x10000u);
+}
+
+TEST_F(RowsTest, ADateIsWrittenWhereItIsStored) {
+    CopyBytes(stored, BytesOf(efi::IfrDateValue{2030, 6, 10}));
+    firmware.clock.alarm = {.year = 2031, .month = 7, .day = 20, .hour = 5};
+    const auto date = [&](const char16_t* prompt, uint16_t offset, uint8_t storage) {
+        return QuestionOp(IfrOp::Date, Ask(prompt, offset), storage);
+    };
+    Open({Form(form::kMain, u"Main",
+               {date(u"Variable", 0, efi::kIfrStorageNormal), date(u"Alarm", 4, efi::kIfrStorageWakeup),
+                date(u"Clock", 8, efi::kIfrStorageClock)})});
+    const auto nextDay = [&](const char16_t* prompt) {
+        EnterRow(prompt);
+        firmware.Press(fake::kUp, fake::kEnter);
+    };
+    nextDay(u"Variable");
+    nextDay(u"Alarm");
+    EXPECT_EQ(TextRightOf(u"Variable"), u"06/11/2030");
+    EXPECT_EQ(ReadAt<efi::IfrDateValue>(Working())->day, 11);
+    EXPECT_EQ(firmware.clock.alarm.day, 21);
+    EXPECT_EQ(firmware.clock.alarm.hour, 5);
+    EXPECT_EQ(firmware.clock.Now().day, 14);
+    nextDay(u"Clock");
+    EXPECT_EQ(firmware.clock.Now().day, 15);
+}
+
+TEST_F(RowsTest, AValueThatAsksForItIsReadAgainEverySecond) {
+    Open({Form(form::kMain, u"Main",
+               {Numeric(Ask(u"Live", 0), 1, {Op(IfrOp::Refresh, uint8_t{1})}, 0, 99), Numeric(Ask(u"Still", 1), 1, {}, 0, 99)})});
+    stored[0] = stored[1] = 42;
+    firmware.variables.Put(u"Store", kStoreGuid, stored);
+    firmware.RunFor(1100);
+    EXPECT_EQ(TextRightOf(u"Live"), u"42");
+    EXPECT_EQ(TextRightOf(u"Still"), u"0");
+    EXPECT_FALSE(Changes().valuesChanged);
+}
+
+TEST_F(RowsTest, ATextThatFillsItsFieldLeavesItsNeighbourAlone) {
+    stored[8] = 0x55;
+    Open({Form(form::kMain, u"Main", {String(Ask(u"Name", 0), 0, 4)})});
+    TypeIntoRow(u"Name", u"a-cde");
+    EXPECT_EQ(TextRightOf(u"Name"), u"a-cd");
+    EXPECT_EQ(Working()[8], 0x55);
+}
+
+TEST_F(RowsTest, TheFocusLeavesARowThatHidesItself) {
+    Open({Form(form::kMain, u"Main",
+               {Checkbox(Ask(u"Stays", 1)), SuppressIf({EqIdVal(IdAt(0), 1), Checkbox(Ask(u"Goes", 0))})})});
+    EnterRow(u"Goes");
+    EXPECT_THAT(RowPrompts(), ElementsAre(u"Stays"));
+    EXPECT_EQ(FocusedRow(), u"Stays");
+}
+
+TEST_F(RowsTest, ReadoutsStandBesideTheirQuestionAndFollowTheBoard) {
+    static int timing = 16;
+    Features().dramReadoutCount = [](StringId) { return std::optional<uint8_t>(1); };
+    Features().dramReadoutText = [](StringId, uint8_t channel) { return Format(u"%d", timing + channel); };
+    Open({Form(form::kTuning, u"Tuning", {OneOf(Ask(u"Latency", 0), {Option(Text(u"Auto"), 0)})})});
+    EXPECT_EQ(TextRightOf(u"Latency"), u"16");
+    EXPECT_EQ(TextRightOf(u"16"), u"17");
+    EXPECT_EQ(TextRightOf(u"17"), u"Auto");
+
+    timing = 20;
+    firmware.mouse.busy = true;
+    firmware.RunFor(3100);
+    EXPECT_EQ(TextRightOf(u"Latency"), u"16");
+    firmware.mouse.busy = false;
+    firmware.RunFor(3000);
+    EXPECT_EQ(TextRightOf(u"Latency"), u"20");
+}
+
+TEST_F(RowsTest, ThePathOfPagesThatAreEachOthersParentsEnds) {
+    Open({Form(form::kMain, u"Main", {Link(u"To A", 2)}), Form(2, u"A", {Link(u"To B", 3)}), Form(3, u"B", {})});
+    PageRecord& b = *FindSetupPageByFormId(3);
+    EXPECT_EQ(GetPagePath(b.index), u"Main\\A\\B");
+    FindSetupPageByFormId(2)->parent = b.index;
+    EXPECT_EQ(GetPagePath(b.index), u"A\\B");
+}
+
+TEST_F(RowsTest, PagesEnteredFromTheFavouritesLeadBackThere) {
+    Features().favouriteQuestions = [] { return std::vector{&FindSetupPageByFormId(2)->controls.front()}; };
+    Open({Form(form::kFavourites, u"Mine", {}), Form(form::kMain, u"Main", {Link(u"To A", 2)}),
+          Form(2, u"A", {Link(u"To B", 3)}), Form(3, u"B", {Checkbox(Ask(u"Deep", 0))})});
+    OpenTab(u"Mine");
+    EnterRow(u"To B");
+    EXPECT_TRUE(FindText(u"Mine\\B"));
+    firmware.Press(fake::kEsc);
+    EXPECT_EQ(CurrentPageIndex, FindSetupPageByFormId(form::kFavourites)->index);
+
+    JumpToQuestion(FindSetupPageByFormId(3)->controls.front());
+    WaitForRest();
+    EXPECT_TRUE(FindText(u"Main\\A\\B"));
+    EXPECT_EQ(FocusedRow(), u"Deep");
+}
+
+}  // namespace
+}  // namespace ovani::test

@@ -1,0 +1,214 @@
+// Browsing and changing the reference board's settings, and those of another driver, in the Advanced mode.
+#include <gmock/gmock.h>
+
+#include "engine/forms/tables.h"
+#include "engine/hii/languages.h"
+#include "engine/variables/cache.h"
+#include "include/main_formset.h"
+#include "platform/base/strings.h"
+#include "setupui/advanced/navigation.h"
+#include "setupui/questions/form_ids.h"
+#include "setupui/session/session.h"
+#include "tests/sample_driver/sample_driver.h"
+#include "tests/setupui/setup_user.h"
+#include "tests/system/system_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+using efi::BrowserAction;
+using testing::Contains;
+using testing::Not;
+
+uint16_t ShownForm() { return Tables().Page(CurrentPageIndex)->formId; }
+
+using AdvancedMode = SystemTest;
+
+TEST_F(AdvancedMode, OpensOnTheMainTabAndTheArrowKeysGoRoundTheTabs) {
+    EnterSetup();
+    EXPECT_EQ(ShownForm(), form::kMain);
+    EXPECT_EQ(FocusedRow(), u"System Language");
+    firmware.Press(fake::kLeft);
+    for (const uint16_t tab : form::kTabs) {
+        EXPECT_EQ(ShownForm(), tab);
+        firmware.Press(fake::kRight);
+    }
+    EXPECT_EQ(ShownForm(), form::kFavourites);
+}
+
+TEST_F(AdvancedMode, NoTextOfAnyPageIsCut) {
+    EnterSetup();
+    for (const PageRecord& page : Tables().pages) {
+        if (!IsShowablePage(page)) continue;
+        ShowAdvancedPage(page.index);
+        WaitForRest();
+        for (const VisibleText& text : VisibleTexts()) {
+            const bool atScrollEdge = text.rect.top < 120 || (text.rect.bottom > 565 && text.rect.top < 577);
+            EXPECT_TRUE(text.whole || atScrollEdge) << "form " << page.formId << ": " << ToUtf8(text.text);
+        }
+    }
+}
+
+TEST_F(AdvancedMode, SubPagesLeadBackToTheRowThatOpenedThemAndTabsRememberThem) {
+    EnterSetup();
+    OpenTab(u"Advanced");
+    ClickText(u"Onboard Devices");
+    EnterRow(u"Serial Port Configuration");
+    OpenTab(u"Boot");
+    OpenTab(u"Advanced");
+    ClickText(u"Advanced\\Onboard Devices\\Serial Port Configuration");
+    EXPECT_EQ(FocusedRow(), u"Serial Port Configuration");
+    firmware.Press(fake::kEsc);
+    EXPECT_EQ(ShownForm(), form::kAdvanced);
+    EXPECT_EQ(FocusedRow(), u"Onboard Devices");
+    const ControlRecord& row = Control(u"Onboard Devices");
+    EXPECT_TRUE(ShowsText(firmware.hii.String(row.handle, row.help)));
+}
+
+TEST_F(AdvancedMode, TabGoesRoundTheFrameAndBackToTheRow) {
+    EnterSetup();
+    FocusRow(u"Security");
+    firmware.Press(fake::kTab, fake::kRight);
+    EXPECT_EQ(FocusedText(), u"English");
+    firmware.Press(fake::kTab);
+    EXPECT_EQ(FocusedText(), u"Last Modified");
+    firmware.Press(fake::kTab);
+    EXPECT_EQ(FocusedRow(), u"Security");
+}
+
+TEST_F(AdvancedMode, AChangeHidesAndGraysOtherRowsAtOnce) {
+    EnterSetup();
+    OpenTab(u"Advanced");
+    ClickText(u"Power Management");
+    EnterRow(u"Wake on Alarm");
+    EXPECT_TRUE(ShowsText(u"Alarm Hour"));
+    EXPECT_FALSE(IsRowGrayed(u"Wake on LAN"));
+
+    ClickValueOf(u"Deep Standby (ErP)");
+    EXPECT_FALSE(FindText(u"Alarm Hour"));
+    EXPECT_TRUE(IsRowGrayed(u"Wake on LAN"));
+    EXPECT_FALSE(Changes().resetRequired);
+    EXPECT_EQ(StoredValue(u"Deep Standby (ErP)"), 0u);
+}
+
+TEST_F(AdvancedMode, EditsEveryKindOfNumberAndList) {
+    EnterSetup();
+    OpenTab(u"Advanced");
+    EnterRow(u"PCI Express");
+    ChooseOption(u"Display Priority", u"Integrated");
+    EXPECT_EQ(TextRightOf(u"Display Priority"), u"Integrated, PCIEX16, PCIEX4");
+    EXPECT_TRUE(Changes().resetRequired);
+
+    ShowAdvancedPage(Control(u"I/O Address").page);
+    TypeIntoRow(u"I/O Address", u"2fb");
+    EXPECT_EQ(TextRightOf(u"I/O Address"), u"2F8");
+
+    OpenTab(u"Tuning");
+    ChooseOption(u"CPU Core Voltage", u"Offset");
+    FocusRow(u"CPU Core Voltage Offset (mV)");
+    firmware.Press(u'-');
+    EXPECT_TRUE(TextRightOf(u"CPU Core Voltage Offset (mV)").starts_with(u'-'));
+
+    EnterRow(u"Power Limits");
+    const std::u16string limit = TextRightOf(u"Thermal Limit (°C)");
+    TypeIntoRow(u"Thermal Limit (°C)", u"77");
+    EXPECT_EQ(TextRightOf(u"Thermal Limit (°C)"), u"77");
+    EnterRow(u"Restore These Limits");
+    EXPECT_EQ(TextRightOf(u"Thermal Limit (°C)"), limit);
+}
+
+TEST_F(AdvancedMode, TheLanguageRowChangesTheLanguageInUse) {
+    EnterSetup();
+    FocusRow(u"System Language");
+    firmware.Press(u'+');
+    EXPECT_EQ(PlatformLangCache(), "fr-FR");
+    EXPECT_FALSE(FocusedRow().empty());
+    RestoreEntryLanguage();
+    EXPECT_EQ(PlatformLangCache(), "en-US");
+}
+
+class OtherDriver : public SystemTest {
+protected:
+    ~OtherDriver() override { CloseSetup(); }
+
+    void OpenItsPage() {
+        InstallBoard();
+        ASSERT_EQ(sample.Install(), Status::Success);
+        EnterSetup();
+        OpenTab(u"Advanced");
+        EnterRow(u"Sample Adapter");
+    }
+
+    SampleDriver sample;
+};
+
+TEST_F(OtherDriver, ARefusedChangeShowsTheOldValue) {
+    const auto refuse = [](const board::CallbackRequest&) { return Status::InvalidParameter; };
+    for (const auto question : {SampleQuestion::Mode, SampleQuestion::Level, SampleQuestion::Label}) {
+        sample.On(question, BrowserAction::Changing, refuse);
+    }
+    OpenItsPage();
+    ChooseOption(u"Adapter Mode", u"Fast");
+    TypeIntoRow(u"Adapter Level", u"77");
+    TypeIntoRow(u"Adapter Label", u"second");
+    EXPECT_EQ(TextRightOf(u"Adapter Mode"), u"Slow");
+    EXPECT_EQ(TextRightOf(u"Adapter Level"), u"50");
+    EXPECT_EQ(TextRightOf(u"Adapter Label"), u"first");
+}
+
+TEST_F(OtherDriver, ItsCallbackMayApplyTheFormAndLeaveIt) {
+    sample.On(SampleQuestion::Apply, BrowserAction::Changed, [](const board::CallbackRequest& request) {
+        request.next = efi::BrowserActionRequest::FormSubmitExit;
+        return Status::Success;
+    });
+    OpenItsPage();
+    TypeIntoRow(u"Adapter Level", u"77");
+    EnterRow(u"Apply Adapter Settings");
+    EXPECT_EQ(firmware.variables.Get<SampleAdapter>().level, 77);
+    EXPECT_EQ(FocusedRow(), u"Sample Adapter");
+}
+
+TEST_F(OtherDriver, ARefreshEventShowsTheNewValue) {
+    OpenItsPage();
+    firmware.variables.Put(SampleLink{.speed = 1000, .errors = 7});
+    SignalEventGroup(kSampleRefreshGroup);
+    firmware.RunFor(1100);
+    EXPECT_EQ(TextRightOf(u"Link Errors"), u"7");
+}
+
+TEST_F(OtherDriver, ComesAndGoesWhileSetupIsOpen) {
+    EnterSetup();
+    OpenTab(u"Advanced");
+    ASSERT_EQ(sample.Install(), Status::Success);
+    WaitForRest();
+    EXPECT_THAT(RowPrompts(), Contains(u"Sample Adapter").Times(1));
+
+    EnterRow(u"Sample Adapter");
+    EnterRow(u"Adapter Mode");  // its list stays open
+    firmware.hii.Remove(sample.Forms());
+    firmware.RunFor(1100);
+    EXPECT_EQ(ShownForm(), form::kAdvanced);
+    EXPECT_THAT(RowPrompts(), Not(Contains(u"Sample Adapter")));
+    EnterRow(u"USB Configuration");
+    EXPECT_TRUE(ShowsText(u"XHCI Hand-off"));
+}
+
+TEST_F(OtherDriver, SendFormShowsOnlyItsFormsAndSurvivesTheirRemoval) {
+    StartDriver();
+    ASSERT_EQ(sample.Install(), Status::Success);
+    firmware.Start([&] { EXPECT_EQ(sample.SendForm(), Status::Success); });
+    EXPECT_FALSE(FindText(u"Tuning"));
+    EnterRow(u"Mapped Page");
+    firmware.Press(fake::kEsc);
+    EXPECT_EQ(FocusedRow(), u"Mapped Page");
+
+    firmware.hii.Remove(sample.Forms());
+    firmware.RunFor(1100);
+    firmware.Press(fake::kDown, fake::kRight);
+    EXPECT_FALSE(FindText(u"Sample Adapter"));
+    CloseSetup();
+    EXPECT_EQ(firmware.GetState(), fake::State::Returned);
+}
+
+}  // namespace
+}  // namespace ovani::test
