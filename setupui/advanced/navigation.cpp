@@ -7,7 +7,7 @@
 #include "engine/ui/messages.h"
 #include "gui/containers/page_container.h"
 #include "gui/core/focus_chain.h"
-#include "platform/base/scope.h"
+#include "platform/base/debug.h"
 #include "setupui/advanced/engine_page.h"
 #include "setupui/advanced/frame.h"
 #include "setupui/advanced/tab_bar.h"
@@ -86,6 +86,7 @@ void Display(PageRecord& record) {
         if (previous->View()) previous->View()->SetVisible(false);
     }
     CurrentPageIndex = record.index;
+    DebugPrint("Setup page %u: %s\n", record.formId, GetString(record.handle, record.title));
     node.dormant = false;
     node.Raise(UpdateLevel::State);
     EnginePage::Of(node).UpdateRows();
@@ -102,11 +103,9 @@ void ExtendFavouritesTrail(const PageRecord& page) {
 }
 
 void RememberTabPage(PageRecord& page) {
-    if (IsInFavourites()) {
-        ExtendFavouritesTrail(page);
-    } else if (TabItem* tab = FindTab(PageAncestry(page).front()->index)) {
-        SetActiveTab(*tab);
-    }
+    TabItem* tab = FindTab(PageAncestry(page).front()->index);
+    if (tab && (!IsInFavourites() || IsTopPage(page))) SetActiveTab(*tab);
+    if (IsInFavourites()) ExtendFavouritesTrail(page);
     if (ActiveTab()) ActiveTab()->rememberedPage = page.index;
 }
 
@@ -203,8 +202,10 @@ void RebuildExpandedRows() {
 
 void ShowRowHelp(const QuestionItem& row, bool hasFocus) {
     if (!navigation.page || !row.Node().IsWithin(*navigation.page)) return;
-    if (hasFocus) LastRowOf(EnginePage::Of(*navigation.page).Record()) = row.Key();
-    SetHelpLine(hasFocus ? row.Subject().Help() : u"");
+    if (!hasFocus) return SetHelpLine(u"");
+    LastRowOf(EnginePage::Of(*navigation.page).Record()) = row.Key();
+    SetHelpLine(row.Subject().Help());
+    DebugPrint("Setup row: %s\n", row.Subject().Prompt());
 }
 
 void KeepFocusOnPage() {

@@ -34,7 +34,7 @@ int RefreshSeconds(const ControlRecord& control) {
     const bool isClock = control.type == ControlType::Date || control.type == ControlType::Time;
     const int ticksPerStep = isClock ? kRefreshTicksPerSecond : 2 * kRefreshTicksPerSecond;
     const int ticks = control.flags.refreshTicks;
-    return ticks == 0 ? 0 : std::max(1, ticks / ticksPerStep);
+    return ticks == 0 && !control.flags.refreshByEvent ? 0 : std::max(1, ticks / ticksPerStep);
 }
 
 Status RunCallbackWithoutOldValue(const ControlRecord& control) {
@@ -152,6 +152,8 @@ bool ValueItem::IsPolledByCallback() const {
 }
 
 bool ValueItem::Refresh() {
+    // The event has put the value into the cache, where it waits to be shown.
+    if (Control().flags.refreshByEvent && Control().flags.refreshTicks == 0) return true;
     if (!IsPolledByCallback()) return !Failed(RefreshControlValue(Control()));
     return !IsPointerBusy() && !Failed(RunCallbackWithoutOldValue(Control()));
 }

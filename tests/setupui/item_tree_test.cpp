@@ -30,7 +30,11 @@ void CloseDialog(BoardItem& item) {
 constexpr PageRow kDialog[] = {
     {.control = GuiControlType::Page, .box = kFullScreen, .handler = CloseDialog},
     {.id = kBand, .control = GuiControlType::Page, .box = {0, 229, 1024, 350}, .style = {&theme::kRaisedArea}},
-    {.id = kMessage, .parent = kBand, .control = GuiControlType::Label, .box = {225, 50, 600}, .style = {&theme::kTitle}},
+    {.id = kMessage,
+     .parent = kBand,
+     .control = GuiControlType::Label,
+     .box = {225, 50, 600},
+     .style = {&theme::kTitle}},
     {.id = kSwitch,
      .parent = kBand,
      .control = GuiControlType::ToggleSwitch,
@@ -118,7 +122,8 @@ TEST_F(PageTest, APageBehindADialogIsKeptUpToDateWithoutTakingTheFocus) {
 }
 
 TEST_F(PageTest, HotKeysRunOnceAndOnlyF12UnderADialog) {
-    Features().hotKeys = {{efi::kScanF3, [] { calls.push_back("F3"); }}, {efi::kScanF12, [] { calls.push_back("F12"); }}};
+    Features().hotKeys = {{efi::kScanF3, [] { calls.push_back("F3"); }},
+                          {efi::kScanF12, [] { calls.push_back("F12"); }}};
     firmware.Press(fake::F(3), fake::F(3).With(efi::kLeftAltPressed));
     GetPopupSelection().dialogActive = true;
     firmware.Press(fake::F(3), fake::F(12));
@@ -150,7 +155,8 @@ TEST(BoardFields, KeepTheDateARealOne) {
     for (const auto& c : kCases) {
         efi::Time time{.year = 2024, .month = 2, .day = 29, .hour = 9};
         SetTimeField(time, c.field, c.typed);
-        EXPECT_EQ(std::tie(time.year, time.month, time.day, time.hour), std::tie(c.year, c.month, c.day, c.hour)) << c.typed;
+        EXPECT_EQ(std::tie(time.year, time.month, time.day, time.hour), std::tie(c.year, c.month, c.day, c.hour))
+            << c.typed;
     }
     EXPECT_EQ(ClampOctet(OctetKind::FirstOfHost, 230), 223);
     EXPECT_EQ(ClampOctet(OctetKind::Other, 256), 255);

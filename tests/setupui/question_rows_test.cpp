@@ -22,7 +22,8 @@ TEST_F(RowsTest, AOneOfWithAStrayValueFallsBackInItsWholeWidth) {
         return Opcodes{Option(Text(u"High"), 0x30000, defaultFlag, 4), Option(Text(u"Low"), 0x10000, 0, 4)};
     };
     Open({Form(form::kMain, u"Main",
-               {OneOf(Ask(u"With default", 0), options(efi::kIfrOptionDefault), 4), OneOf(Ask(u"Without", 4), options(0), 4)})});
+               {OneOf(Ask(u"With default", 0), options(efi::kIfrOptionDefault), 4),
+                OneOf(Ask(u"Without", 4), options(0), 4)})});
     EXPECT_EQ(TextRightOf(u"With default"), u"High");
     EXPECT_EQ(TextRightOf(u"Without"), u"Low");
     EXPECT_EQ(ReadAt<uint32_t>(Working(), 0), 0x30000u);
@@ -55,7 +56,8 @@ TEST_F(RowsTest, ADateIsWrittenWhereItIsStored) {
 
 TEST_F(RowsTest, AValueThatAsksForItIsReadAgainEverySecond) {
     Open({Form(form::kMain, u"Main",
-               {Numeric(Ask(u"Live", 0), 1, {Op(IfrOp::Refresh, uint8_t{1})}, 0, 99), Numeric(Ask(u"Still", 1), 1, {}, 0, 99)})});
+               {Numeric(Ask(u"Live", 0), 1, {Op(IfrOp::Refresh, uint8_t{1})}, 0, 99),
+                Numeric(Ask(u"Still", 1), 1, {}, 0, 99)})});
     stored[0] = stored[1] = 42;
     firmware.variables.Put(u"Store", kStoreGuid, stored);
     firmware.RunFor(1100);

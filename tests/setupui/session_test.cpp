@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(SessionTest, EachOpeningStartsAfreshAndLeavesNothingBehind) {
-    constexpr static HookEntry kHooks[] = {Register<Note<'e'>>(hook::kSetupEntry), Register<Note<'d'>>(hook::kSetupDataReady)};
+    constexpr static HookEntry kHooks[] = {Register<Note<'e'>>(hook::kSetupEntry),
+                                           Register<Note<'d'>>(hook::kSetupDataReady)};
     SetHookTable(kHooks);
     for (uint8_t round = 0; round < 3; ++round) {
         stored[1] = round;
@@ -112,7 +113,8 @@ TEST_F(SessionTest, OpensTheFlashUtilityInPlaceOfSetupOrOverIt) {
 }
 
 TEST_F(SessionTest, EscInTheBootMenuRunsItsHookAndSetupFollowsTheBoots) {
-    constexpr static HookEntry kHooks[] = {Register<Note<'x'>>(hook::kBeforeDefaultBoot), Register<Note<'b'>>(hook::kBootMenuChoice)};
+    constexpr static HookEntry kHooks[] = {Register<Note<'x'>>(hook::kBeforeDefaultBoot),
+                                           Register<Note<'b'>>(hook::kBootMenuChoice)};
     SetHookTable(kHooks);
     static PostServicesProtocol services{};
     ASSERT_EQ(InstallProtocol(services), Status::Success);

@@ -5,6 +5,7 @@
 #include "engine/hii/languages.h"
 #include "engine/variables/cache.h"
 #include "include/main_formset.h"
+#include "platform/base/events.h"
 #include "platform/base/strings.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/form_ids.h"
