@@ -2,6 +2,7 @@
 
 #include "board/forms/board_forms.h"
 #include "engine/forms/setup_data_format.h"
+#include "include/firmware_identity.h"
 #include "tests/support/paths.h"
 
 namespace ovani::test {
@@ -11,6 +12,8 @@ void AddFormFiles(fake::Firmware& firmware) {
         firmware.volume.AddSection(board::kFormsFile, efi::SectionType::Raw, ReadHostFile(AssetPath(name)));
     firmware.volume.AddFreeformSection(fake::Firmware::kImageFile, setup_data::kSectionGuid,
                                        ReadHostFile(AssetPath("setup_data.bin")));
+    firmware.volume.AddSection(FirmwareIdentity::kFile, efi::SectionType::Raw,
+                               BytesOf(FirmwareIdentity{"Brask M100-ORBIT", "12", "00", "01/15/2026"}));
 }
 
 }  // namespace ovani::test
