@@ -29,9 +29,7 @@ machine-test: firmware
 bench: firmware
 	$(PYTHON) bench/run.py
 
-fuzz: deps
-	@tools/install-packages clang libclang-rt-14-dev
-	$(MAKE) build/fuzz/build.ninja
+fuzz: build/fuzz/build.ninja
 	ninja -C build/fuzz -j$(JOBS) fuzzers
 	tools/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZERS)
 

@@ -32,7 +32,7 @@ function(ovani_library name)
     ovani_own_code(${name})
     target_link_libraries(${name} PUBLIC ${arg_LINK})
     if(arg_FAST AND NOT OVANI_FIRMWARE)
-        target_compile_options(${name} PRIVATE -O1 -Wno-maybe-uninitialized)
+        target_compile_options(${name} PRIVATE -O1)
     endif()
 endfunction()
 
