@@ -16,7 +16,7 @@ constexpr int kShortestThumb = 10;
 
 CScrollView::CScrollView(CView* parent, AxisMode axes)
     : CGuiObject(parent),
-      vertical_(axes == AxisMode::Vertical),
+      vertical_(axes != AxisMode::Horizontal),
       scroller_(nullptr, axes),
       thumb_(CView::Create(GetView())) {
     GetView()->SetClipChildren(true);
