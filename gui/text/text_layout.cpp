@@ -15,6 +15,8 @@ using TextView = std::u16string_view;
 constexpr int kCaretHeight = 16;
 
 constexpr unsigned kFirstColorCode = 30;
+// A colour sequence ends with an 'm' within this many characters after its opening.
+constexpr size_t kMaxSequenceParameters = 8;
 constexpr std::array<Color, 16> kTextColors = {
     0xFF000000, 0xFFFF0037, 0xFF178918, 0xFFFFF100, 0xFF5BEBE5, 0xFFF421CC, 0xFF08E0E0, 0xFF9E9E9E,
     0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, 0xFFFFFFFF,
@@ -75,16 +77,19 @@ ColoredText ColoredText::Parse(TextView source) {
     text.display.reserve(source.size());
     while (!source.empty()) {
         if (const size_t opening = SequenceOpening(source)) {
-            const size_t closing = source.find(u'm');
-            if (closing == source.npos) break;
-            if (const auto color = SequenceColor(source.substr(opening, closing - opening))) {
+            const TextView parameters = source.substr(opening, kMaxSequenceParameters + 1);
+            const size_t closing = parameters.find(u'm');
+            if (const auto color = SequenceColor(parameters.substr(0, closing))) {
                 text.colors.push_back({text.display.size(), *color});
             }
-            source.remove_prefix(closing + 1);
-        } else {
-            text.display += source.front() == u'\t' || source.front() == u'\r' ? u' ' : source.front();
-            source.remove_prefix(1);
+            // Without its end the sequence is no sequence, and is shown; its colour still counts.
+            if (closing != parameters.npos) {
+                source.remove_prefix(opening + closing + 1);
+                continue;
+            }
         }
+        text.display += source.front() == u'\t' || source.front() == u'\r' ? u' ' : source.front();
+        source.remove_prefix(1);
     }
     return text;
 }

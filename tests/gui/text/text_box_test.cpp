@@ -91,9 +91,15 @@ TEST(ColoredText, TakesSequencesOut) {
         const char16_t* display;
         std::optional<Color> color;
     } cases[] = {
-        {u"a\x1B[0;32;40mb", u"ab", 0xFF178918},      {u"a\\x1b[;33;mb", u"ab", 0xFFFFF100},
-        {u"a\x1B[0;99;40mb", u"ab", 0xFF000000},      {u"a\x1B[0;31;40;1;2;3;4mb", u"ab", 0xFFFF0037},
-        {u"a\x1B[1;32m\x1B[mb", u"ab", std::nullopt}, {u"a\x1B[0;32;4", u"a", std::nullopt},
+        {u"a\x1B[0;32;40mb", u"ab", 0xFF178918},
+        {u"a\\x1b[;33;mb", u"ab", 0xFFFFF100},
+        {u"a\x1B[0;99;40mb", u"ab", 0xFF000000},
+        {u"a\x1B[0;31;4;5mb", u"ab", 0xFFFF0037},
+        {u"a\x1B[1;32m\x1B[mb", u"ab", std::nullopt},
+        // No 'm' within eight characters: shown as it stands, but the colour holds.
+        {u"a\x1B[0;32;4", u"a\x1B[0;32;4", 0xFF178918},
+        {u"a\x1B[0;31;40;1;2mb", u"a\x1B[0;31;40;1;2mb", 0xFFFF0037},
+        {u"a\x1B[0;3", u"a\x1B[0;3", std::nullopt},
     };
     for (const auto& [source, display, color] : cases) {
         const ColoredText text = ColoredText::Parse(source);
