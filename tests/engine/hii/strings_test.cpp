@@ -8,6 +8,8 @@
 #include "platform/base/services.h"
 #include "platform/base/variables.h"
 #include "platform/uefi/component_name.h"
+#include "strings/boot_popup.h"
+#include "strings/messages.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace ovani {
@@ -63,6 +65,28 @@ TEST_F(HiiStrings, TheLanguageListComesFromTheCodesElseTheLanguageElseEnglish) {
     EXPECT_THAT(CodesAfterRebuild(), ElementsAre("de-DE"));
     Set(u"PlatformLang", "");
     EXPECT_THAT(CodesAfterRebuild(), ElementsAre("en-US"));
+}
+
+class DriverStrings : public test::EngineTest {
+protected:
+    DriverStrings() { EXPECT_EQ(RegisterEngineStrings(firmware.image), Status::Success); }
+};
+
+TEST_F(DriverStrings, NameEachLanguageInItselfAndFallBackToEnglishText) {
+    const std::string codes = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
+    WriteVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, efi::kVariableBsRt,
+                  AsBytes(codes.c_str(), codes.size() + 1));
+    BuildLanguageList();
+    std::vector<std::u16string> names;
+    for (const LanguageRecord& language : Languages()) {
+        names.push_back(language.name);
+        EXPECT_EQ(HiiGetString(kOwnPackage, language.nameId, "ko-KR"), language.name);
+    }
+    EXPECT_THAT(names, ElementsAre(u"English", u"Français", u"繁體中文", u"简体中文", u"日本語", u"Deutsch", u"Español",
+                                   u"Русский", u"한국어"));
+
+    EXPECT_EQ(HiiGetString(kOwnPackage, str::kYes, "de-DE"), u"Ja");
+    EXPECT_EQ(HiiGetString(kOwnPackage, str::kSelectBootDevice, "ru-RU"), GetString(str::kSelectBootDevice));
 }
 
 TEST_F(HiiStrings, AreReadInTheCachedLanguageAndFallBack) {
