@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/controls/attributes.h"
+#include "gui/controls/number_range.h"
 #include "gui/controls/option_text.h"
 
 namespace ovani {
@@ -88,6 +89,23 @@ TEST(OptionText, ReadsMarkupByColumn) {
     EXPECT_EQ(markup->text, u"Hello");
     EXPECT_EQ(markup->textColor, 0xFFFF0000);
     EXPECT_EQ(markup->backgroundColor, 0xFF000000) << "lower-case digits count as 0";
+}
+
+TEST(NumberRange, StepsByTheWholeStepAndNeverPastABound) {
+    constexpr uint64_t kWideStep = uint64_t{5} << 40;  // more than 32 bits hold
+    const NumberRange wide({.minimum = 0, .maximum = kAllOnes, .step = kWideStep}, Unsigned64);
+    EXPECT_EQ(wide.StepUp(7), 7 + kWideStep);
+    EXPECT_EQ(wide.StepUp(kAllOnes - 3), kAllOnes - 3);
+    EXPECT_EQ(wide.Snap(kWideStep + 9), kWideStep);
+
+    const auto number = [](int64_t value) { return static_cast<uint64_t>(value); };
+    const NumberRange signedByte({.minimum = 0x9C, .maximum = 100, .step = 7}, Signed8);  // -100 to 100
+    EXPECT_TRUE(signedByte.HasNegatives());
+    EXPECT_TRUE(signedByte.Contains(number(-100)));
+    EXPECT_FALSE(signedByte.Contains(101));
+    EXPECT_EQ(signedByte.StepDown(number(-93)), number(-100));
+    EXPECT_EQ(signedByte.StepDown(number(-95)), number(-95));
+    EXPECT_EQ(signedByte.StepUp(95), 95U);
 }
 
 TEST(OptionText, NeverReadsPastATruncatedText) {
