@@ -108,5 +108,15 @@ TEST_F(Flick, APressStopsTheCoast) {
     EXPECT_GT(Position().second, released - 200);
 }
 
+TEST_F(Flick, AControlRemovedWhileItCoastsLeavesNothingBehind) {
+    FlickUp(8);
+    firmware.RunFor(200);
+    const WeakView view = control->GetView();
+    view->Remove();
+    EXPECT_EQ(view, nullptr);
+    firmware.RunFor(1100);
+    EXPECT_EQ(parent->GetFirstChild(), nullptr);
+}
+
 }  // namespace
 }  // namespace ovani::test
