@@ -2,6 +2,7 @@
 
 import io
 import lzma
+import subprocess
 import zlib
 from pathlib import Path
 from uuid import UUID
@@ -9,7 +10,7 @@ from uuid import UUID
 import pytest
 from PIL import Image
 
-from harness.machine import FIRMWARE
+from harness.machine import FIRMWARE, ROOT
 
 FONT = Path("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf")
 
@@ -67,3 +68,19 @@ def test_a_bad_rom_gives_a_message(machine, damage):
     machine.rom.write_bytes(b"\xff" * len(rom) if damage == "erased" else rom)
     machine.start().wait_for_serial("The firmware ROM is missing or damaged")
     assert machine.settled_screen().getbbox(), "the screen is black"
+
+
+def test_no_image_imports_a_dll_and_one_that_does_is_refused(tmp_path):
+    images = sorted(FIRMWARE.glob("*.efi"))
+    assert FIRMWARE / "OvaniSetup.efi" in images and FIRMWARE / "board.efi" in images
+    for image in images:
+        headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", image], check=True, capture_output=True, text=True)
+        assert "DLL Name" not in headers.stdout, image
+
+    # Without -static the compiler's run-time comes from DLLs.
+    (tmp_path / "main.c").write_text("int main(void) { return 0; }\n")
+    image = tmp_path / "importing.efi"
+    subprocess.run(["x86_64-w64-mingw32-gcc-win32", tmp_path / "main.c", "-o", image], check=True)
+    refused = subprocess.run([ROOT / "tools/refuse-imports", image], capture_output=True, text=True)
+    assert refused.returncode != 0 and not image.exists()
+    assert refused.stdout == "" and refused.stderr.count("\n") == 1 and "msvcrt.dll" in refused.stderr.lower()

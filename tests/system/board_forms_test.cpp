@@ -10,10 +10,14 @@
 #include "engine/variables/save.h"
 #include "include/main_formset.h"
 #include "include/protocols/sensor.h"
+#include "include/variables/dynamic_page_count.h"
+#include "include/variables/fan.h"
 #include "include/variables/led.h"
+#include "include/variables/password_record.h"
 #include "platform/base/strings.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/sample_driver/sample_driver.h"
+#include "tests/support/paths.h"
 #include "tests/system/system_fixture.h"
 
 namespace ovani::test {
@@ -46,6 +50,42 @@ TEST_F(BoardForms, HaveTheirTabsAndKeepOtherDriversOffTheFixedVariables) {
     }
     EXPECT_THAT(tabs, testing::ElementsAreArray(form::kTabs));
     EXPECT_GE(Control(u"Adapter Mode").variable, 55U);
+}
+
+TEST_F(BoardForms, FillTheFixedPlacesOfTheVariableListAndGiveEachVariableItsExactAttributes) {
+    // The engine sends indexes 1-15, 22-25 and 47-54 straight to NVRAM.
+    constexpr size_t kFixedPlaces = 55;
+    StartDriver();
+    const std::deque<VariableRecord>& records = Tables().variables;
+    ASSERT_GE(records.size(), kFixedPlaces);
+    for (size_t i = 0; i < kFixedPlaces; ++i) {
+        if (!records[i].name.empty()) continue;
+        EXPECT_EQ(records[i].size, 0U) << i;
+        EXPECT_EQ(records[i].flags, (VariableFlags{.neverWritten = true, .cacheOnly = true})) << i;
+    }
+
+    const auto declared = board::ReadFormVariables(ReadHostFile(AssetPath("variables.bin")));
+    ASSERT_TRUE(declared);
+    for (const board::FormVariable& variable : *declared) {
+        SCOPED_TRACE(ToUtf8(variable.name));
+        const std::optional<VariableIndex> index = Tables().FindVariable(variable.name, variable.guid);
+        ASSERT_TRUE(index);
+        EXPECT_NE(variable.attributes, 0U) << "the engine would make that 7";
+        EXPECT_EQ(records[*index].attributes, variable.attributes);
+        EXPECT_EQ(records[*index].size, variable.defaults.size());
+    }
+    for (const auto& [name, guid] : {std::pair(LumFan::kName, LumFan::kGuid),
+                                     {LumFanConfig::kName, LumFanConfig::kGuid},
+                                     {SetupLedData::kName, SetupLedData::kGuid}}) {
+        EXPECT_TRUE(Tables().FindVariable(name, guid)) << ToUtf8(name);
+    }
+
+    const VariableRecord& setup = records.at(var::kSetup);
+    EXPECT_EQ(std::tuple(setup.name, setup.size), std::tuple(u"Setup", 454));
+    const VariableRecord& passwords = records.at(var::kPasswords);
+    EXPECT_EQ(std::tuple(passwords.name, passwords.guid, passwords.attributes),
+              std::tuple(PasswordRecord::kName, PasswordRecord::kGuid, efi::kVariableNvBs));
+    EXPECT_EQ(records.at(var::kDynamicPageCount).name, DynamicPageCount::kName);
 }
 
 TEST_F(BoardForms, ParseAtRunTimeAsTheyDidAtBuildTime) {
@@ -118,6 +158,7 @@ TEST_F(BoardForms, MarkTheirSpecialControls) {
         EXPECT_EQ(std::tuple(test.entry->kind, test.id, test.variable), std::tuple(kind, id, variable))
             << ToUtf8(prompt);
     }
+    EXPECT_EQ(Tables().pages.at(Control(u"Driver Settings").page).formId, form::kAdvanced);
     EXPECT_EQ(StateOf(u"Save Changes & Reset"), ConditionResult::Shown);
 }
 
