@@ -20,7 +20,8 @@ struct Redirection {
     uint32_t from;
     uint32_t to;
 
-    uint32_t Map(uint32_t mode) const { return mode == from ? to : mode; }
+    /// The two modes trade places, so that every mode stays listed once.
+    uint32_t Map(uint32_t mode) const { return mode == from ? to : mode == to ? from : mode; }
 };
 
 std::vector<Redirection> redirections;

@@ -43,6 +43,7 @@ def test_the_board_supplies_display_input_and_lasting_variables(machine):
     machine.build_rom(["board_probe"])
     machine.start().wait_for_log("^listening")
     assert "mode: 1024x768" in machine.log
+    assert "modes 1024 wide: 768 600\n" in machine.log, "each mode is listed once"
     assert "PlatformLang: was 'en-US', EFI_SUCCESS" in machine.log
     assert "Boot0077: was '', EFI_INVALID_PARAMETER" in machine.log
     assert machine.wait_until(lambda: machine.variables.get("PlatformLang"), "the language") == b"ru-RU\0"

@@ -13,16 +13,23 @@
 namespace ovani {
 namespace {
 
+/// Lists the heights of the modes of that width in their order, then sets the first of them.
 void SetFirstModeOfWidth(uint32_t width) {
     auto* display = LocateProtocol<efi::GraphicsOutputProtocol>();
+    std::optional<uint32_t> first;
+    std::string heights;
     for (uint32_t mode = 0; mode < display->mode->maxMode; ++mode) {
         size_t size = 0;
         PoolPtr<efi::GraphicsModeInformation> info;
         if (Failed(display->QueryMode(display, mode, &size, info.Out())) || info->horizontalResolution != width)
             continue;
-        display->SetMode(display, mode);
-        return DebugPrint("mode: %dx%d\n", width, display->mode->info->verticalResolution);
+        if (!first) first = mode;
+        heights += Format(" %u", info->verticalResolution);
     }
+    DebugPrint("modes %u wide:%a\n", width, heights);
+    if (!first) return;
+    display->SetMode(display, *first);
+    DebugPrint("mode: %dx%d\n", width, display->mode->info->verticalResolution);
 }
 
 void Rewrite(std::u16string_view name, uint32_t attributes, ByteSpan value) {
