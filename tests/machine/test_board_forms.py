@@ -1,6 +1,29 @@
 """The board's forms and variables on the real HII database, Config Routing and variable store."""
 
 import re
+import struct
+from uuid import UUID
+
+from harness.machine import BUILD
+from harness.variable_store import GLOBAL
+
+STORED_VARIABLE = struct.Struct("<16sIBBH")  # the header of each variable in variables.bin
+KEPT_BY_BOARD = 0
+NON_VOLATILE = 1
+
+
+def board_variables():
+    """The variables that the board creates with their defaults: (name, GUID, attributes, defaults)."""
+    stored, offset, variables = (BUILD / "assets/variables.bin").read_bytes(), 0, []
+    while offset < len(stored):
+        guid, attributes, keeper, name_size, size = STORED_VARIABLE.unpack_from(stored, offset)
+        offset += STORED_VARIABLE.size
+        name = stored[offset : offset + name_size].decode("utf-16-le")
+        defaults = stored[offset + name_size : offset + name_size + size]
+        offset += name_size + size
+        if keeper == KEPT_BY_BOARD:
+            variables.append((name, UUID(bytes_le=guid), attributes, defaults))
+    return variables
 
 
 def replace_driver_with_probe(files):
@@ -17,6 +40,13 @@ def test_the_first_boot_creates_the_variables(machine):
     assert (passwords.attributes, passwords.data) == (3, bytes(80) + b"\x01")
     assert machine.variables.get("Timeout") == b"\x03\x00"
     assert "not all variables" not in machine.log
+
+    expected = board_variables()
+    assert len(expected) > 10
+    for name, guid, attributes, defaults in expected:
+        stored = machine.variables.find(name, None if guid == GLOBAL else guid)  # the overlay holds some global ones
+        if attributes & NON_VOLATILE:
+            assert stored and (stored.attributes, stored.data) == (attributes, defaults), name
 
 
 def test_changes_reach_each_kind_of_store_and_the_console_has_every_script(machine):
