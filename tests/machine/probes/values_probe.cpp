@@ -1,11 +1,12 @@
 // Stands in for the driver's entry point: opens, edits, saves and closes the forms of the platform's own drivers, and
-// reports which variables each step changed.
+// reports which variables each step changed. The next boot restores the user's defaults that the first one stored.
 #include <algorithm>
 
 #include "driver/driver.h"
 #include "engine/core/startup.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/loader.h"
+#include "engine/forms/tables.h"
 #include "engine/questions/callbacks.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save.h"
@@ -61,10 +62,34 @@ Status Use(std::u16string_view prompt, ByteSpan value = {}) {
                          : ChangeControlValue(*control, value);
 }
 
+// Reports the variables whose working values a restore of the user's defaults changes.
+void RestoreUserDefaultsAndReport(const char* step) {
+    std::vector<Bytes> before;
+    for (uint32_t index = 0; index < Tables().variables.size(); ++index) before.push_back(VariableCacheCopy(index));
+    RestoreUserDefaults();
+    std::u16string changed;
+    for (uint32_t index = 0; index < before.size(); ++index) {
+        if (VariableCacheCopy(index) != before[index]) changed += u" " + Tables().variables[index].name;
+    }
+    DebugPrint("%a: changed [%s]\n", step, Trim(changed));
+}
+
+// The second boot finds the snapshot of the first.
+Status RunAfterRestart() {
+    Step("open after restart", OpenSetup);
+    Step("other name", [] { return Use(u"iSCSI Initiator Name", BytesOf(u"iqn.2026-02.test:other")); });
+    RestoreUserDefaultsAndReport("restore");
+    RestoreUserDefaultsAndReport("restore again");
+    Step("save restored", SaveAllVariables);
+    DebugPrint("probe done\n");
+    return Status::Success;
+}
+
 }  // namespace
 
 Status ImageMain() {
     RETURN_IF_FAILED(StartDriver(ImageHandle()));
+    if (!VariableRead(var::kUserDefaults).empty()) return RunAfterRestart();
     Step("open", OpenSetup);
     DebugPrint("values changed %u\n", Changes().valuesChanged);
     Step("close", [] { return SetupEngineCleanup(Status::Success); });
