@@ -101,32 +101,36 @@ bool CButton::HasIcon() const {
     return icons.normal || icons.focused || icons.disabled || icons.hover || icons.hoverFocused;
 }
 
+// A button that takes the width of what it shows keeps its padding around it, so that its frame clears the text.
+void CButton::FitWidthTo(int contentWidth) { GetView()->SetWidth(contentWidth + 2 * GetPadX()); }
+
 void CButton::LayOutTextOnly(std::u16string_view text) {
     CView& textView = *textBox_->GetView();
     if (!face_->GetAutoSize()) return textBox_->SetText(text);
     textView.SetWidth(buttonWidth_);
     textBox_->SetText(text);
-    GetView()->SetWidth(textView.GetWidth());
+    FitWidthTo(textView.GetWidth());
 }
 
 void CButton::LayOutIconBeside(std::u16string_view text) {
-    CView& view = *GetView();
+    const CView& content = *GetContentView();
     CView& textView = *textBox_->GetView();
     const bool sizesItself = face_->GetAutoSize();
-    const int room = sizesItself ? buttonWidth_ : view.GetWidth() - kIconOffset - icon_->GetWidth();
+    const int room = sizesItself ? buttonWidth_ : content.GetWidth() - kIconOffset - icon_->GetWidth();
     face_->SetWidth(room);
     textView.SetWidth(room);
     textBox_->SetText(text);
-    if (!HasIcon()) return view.SetWidth(textView.GetWidth());
+    if (!HasIcon()) return FitWidthTo(textView.GetWidth());
 
-    if (sizesItself) view.SetWidth(icon_->GetWidth() + textView.GetWidth() + kIconRoom);
+    if (sizesItself) FitWidthTo(icon_->GetWidth() + textView.GetWidth() + kIconRoom);
     face_->SetWidth(textView.GetWidth());
     CView* first = placement_ == IconPlacement::Left ? icon_ : face_;
     CView* second = placement_ == IconPlacement::Left ? face_ : icon_;
     first->SetX(kEdgeMargin);
     second->SetX(first->GetWidth() + kIconOffset);
-    textView.SetY(view.GetHeight() / 2 - textView.GetHeight() / 2);
-    if (icon_->GetHeight() < view.GetHeight()) icon_->SetY(view.GetHeight() / 2 - icon_->GetHeight() / 2);
+    const int height = content.GetHeight();
+    textView.SetY(height / 2 - textView.GetHeight() / 2);
+    if (icon_->GetHeight() < height) icon_->SetY(height / 2 - icon_->GetHeight() / 2);
 }
 
 void CButton::LayOutIconAbove(std::u16string_view text) {

@@ -35,6 +35,7 @@ private:
     void ApplyToText(const AttributeNode& attribute);
     bool HasIcon() const;
     bool HasIconBeside() const { return placement_ == IconPlacement::Left || placement_ == IconPlacement::Right; }
+    void FitWidthTo(int contentWidth);
     void LayOutTextOnly(std::u16string_view text);
     void LayOutIconBeside(std::u16string_view text);
     void LayOutIconAbove(std::u16string_view text);

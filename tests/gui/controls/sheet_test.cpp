@@ -132,7 +132,8 @@ TEST_F(ControlSheet, LooksAsStored) {
         AttributeList attributes = icon;
         attributes.insert(attributes.end(), {{Attribute::IconPlacement, placement},
                                              {ButtonWidth, kControlWidth},
-                                             {FaceAutoSize, placement != IconPlacement::Above}});
+                                             {FaceAutoSize, placement != IconPlacement::Above},
+                                             {MarginX, placement != IconPlacement::Above ? 6 : 0}});
         AddRow<CButton>(caption, text, attributes);
     }
 
