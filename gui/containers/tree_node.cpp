@@ -48,10 +48,22 @@ void ShowRow(CView* view, bool shown) {
 // Stacks the title and the visible children, indented.
 class CTreeNodeLayout final : public CLayout {
 public:
+    // Once the node is built, the rows of a collapsed section stay hidden, also those that are added or shown later:
+    // they wait, as nested sections do, for the section to expand.
+    void FollowExpansion(const bool* expanded, const CView* title) {
+        expanded_ = expanded;
+        title_ = title;
+    }
+
     void SetSpacing(const FlowSpacing& spacing) { spacing_ = spacing; }
     int GetContentHeight() const { return contentHeight_; }
 
     void Layout(CView&) override {
+        if (expanded_ && !*expanded_) {
+            for (CView* child : children_) {
+                if (child != title_ && child->GetVisible()) ShowRow(child, false);
+            }
+        }
         int y = spacing_.topMargin;
         int bottom = y;
         for (CView* child : children_) {
@@ -64,6 +76,8 @@ public:
     }
 
 private:
+    const bool* expanded_ = nullptr;
+    const CView* title_ = nullptr;
     FlowSpacing spacing_;
     int contentHeight_ = 0;
 };
@@ -83,6 +97,7 @@ CTreeNodeContainer::CTreeNodeContainer(CView* parent)
     title_->GetView()->SetForegroundColor(kit2d::kWhite);
     title_->GetView()->SetAutoWidth(true);
     title_->GetView()->SetHeight(kHeaderHeight);
+    layout_->FollowExpansion(&expanded_, title_->GetView());
 }
 
 int CTreeNodeContainer::ContentHeight() const { return layout_->GetContentHeight(); }

@@ -195,6 +195,17 @@ TEST_F(Tree, ExpandsAllAndKeepsItsTitlesOnTop) {
     EXPECT_EQ(Titles(), u"AD");
 }
 
+TEST_F(Tree, ARowOfACollapsedSectionWaitsForItToExpand) {
+    auto* row = Add<CButton>(d->GetContentContainer(), {{Attribute::Width, 200}, {Attribute::Height, 30}});
+    SetText(row, u"row");
+    EXPECT_EQ(Titles(), u"AD");
+    firmware.Click(20, 133);
+    EXPECT_EQ(Titles(), u"A[D][row]");
+    firmware.Click(20, 133);
+    row->SetState(ControlState::Normal);
+    EXPECT_EQ(Titles(), u"A[D]");
+}
+
 TEST_F(Tree, PageKeysStopAtTheEndAndAtANodeThatRefusesTheFocus) {
     std::vector<CTreeNodeContainer*> more;
     for (int i = 0; i < 20; ++i) more.push_back(AddNode(list, Format(u"Node %d", i)));
