@@ -4,35 +4,22 @@
 #include "gui/containers/tree_node.h"
 #include "gui/containers/vertical_list.h"
 #include "gui/controls/button.h"
-#include "gui/controls/label.h"
 #include "platform/base/format.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/gui/sheet.h"
 
 namespace ovani::test {
 namespace {
 
 using enum Attribute;
 
-constexpr Color kAccent = 0xFF1CECFE;
-constexpr Color kCaption = 0xFF93A4B5;
-constexpr auto kCollapsed = ImageSource::FromPackage(4098);
-constexpr auto kExpanded = ImageSource::FromPackage(4099);
-constexpr auto kHoverIcon = ImageSource::FromPackage(4098);
-constexpr auto kHotIcon = ImageSource::FromPackage(4099);
+constexpr Color kAccent = kSheetAccent;
+constexpr auto kCollapsed = kSheetArrow;
+constexpr auto kExpanded = kSheetActiveArrow;
+constexpr auto kHoverIcon = kSheetArrow;
+constexpr auto kHotIcon = kSheetActiveArrow;
 
-class ContainerSheet : public GuiTest {
+class ContainerSheet : public SheetTest {
 protected:
-    ContainerSheet() {
-        HideCursor();
-        AddBox(Desktop(), GetScreen().Bounds(), 0xFF101923);
-    }
-
-    void Caption(int x, int y, std::u16string_view text) {
-        SetText(
-            Add<CLabel>(Desktop(), {{X, x}, {Y, y}, {Width, 480}, {Height, 18}, {FontSize, 13}, {TextColor, kCaption}}),
-            text);
-    }
-
     CTreeNodeContainer* AddNode(CControl* parent, std::u16string_view title) {
         auto* node = Add<CTreeNodeContainer>(parent->GetContentContainer(), {{Width, 400},
                                                                              {AutoHeight, true},

@@ -7,44 +7,31 @@
 #include "gui/controls/busy_spinner.h"
 #include "gui/controls/button.h"
 #include "gui/controls/image_button.h"
-#include "gui/controls/label.h"
 #include "gui/controls/picture.h"
 #include "gui/controls/shape_control.h"
 #include "gui/controls/shortcut_item.h"
 #include "platform/base/format.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/gui/sheet.h"
 
 namespace ovani::test {
 namespace {
 
 using enum Attribute;
 
-constexpr Color kAccent = 0xFF1CECFE;
-constexpr Color kAmber = 0xFFFFC24B;
-constexpr Color kCaption = 0xFF93A4B5;
+constexpr Color kAccent = kSheetAccent;
+constexpr Color kAmber = kSheetAmber;
 
-constexpr auto kArrow = ImageSource::FromPackage(4098);
-constexpr auto kActiveArrow = ImageSource::FromPackage(4099);
-constexpr auto kPlate = ImageSource::FromPackage(4124);
-constexpr auto kActivePlate = ImageSource::FromPackage(4125);
+constexpr auto kArrow = kSheetArrow;
+constexpr auto kActiveArrow = kSheetActiveArrow;
+constexpr auto kPlate = kSheetPlate;
+constexpr auto kActivePlate = kSheetActivePlate;
 
 // In chart pixels of a 300 x 150 area: 0, 20, 45, 70 and 100 degrees.
 constexpr ovani::FanCurve kPresetCurve{.x = {0, 60, 135, 210, 300}, .y = {150, 120, 75, 30, 0}};
 constexpr ovani::FanCurve kManualCurve{.x = {0, 45, 120, 195, 300}, .y = {150, 135, 90, 45, 0}};
 
-class DashboardSheet : public GuiTest {
+class DashboardSheet : public SheetTest {
 protected:
-    DashboardSheet() {
-        HideCursor();
-        AddBox(Desktop(), GetScreen().Bounds(), 0xFF101923);
-    }
-
-    void Caption(int x, int y, std::u16string_view text) {
-        SetText(
-            Add<CLabel>(Desktop(), {{X, x}, {Y, y}, {Width, 150}, {Height, 18}, {FontSize, 13}, {TextColor, kCaption}}),
-            text);
-    }
-
     void AddShortcuts() {
         Caption(10, 10, u"Shortcut items");
         const std::pair<const char16_t*, int> looks[] = {

@@ -1,4 +1,5 @@
 // Every control in every look, compared with a stored picture.
+#include "tests/gui/sheet.h"
 #include "gui/controls/button.h"
 #include "gui/controls/clock_widget.h"
 #include "gui/controls/date_time_editor.h"
@@ -10,7 +11,6 @@
 #include "gui/controls/shape_painter.h"
 #include "gui/controls/state_image.h"
 #include "gui/controls/toggle_switch.h"
-#include "tests/gui/gui_fixture.h"
 
 namespace ovani::test {
 namespace {
@@ -24,14 +24,13 @@ constexpr int kControlWidth = 164;
 constexpr int kRowHeight = 32;
 constexpr int kLeastRowHeight = 26;
 
-constexpr Color kAccent = 0xFF1CECFE;
-constexpr Color kAmber = 0xFFFFC24B;
-constexpr Color kGrey = 0xFF727271;
-
-constexpr auto kArrow = ImageSource::FromPackage(4098);
-constexpr auto kActiveArrow = ImageSource::FromPackage(4099);
-constexpr auto kPlate = ImageSource::FromPackage(4124);
-constexpr auto kActivePlate = ImageSource::FromPackage(4125);
+constexpr Color kAccent = kSheetAccent;
+constexpr Color kAmber = kSheetAmber;
+constexpr Color kGrey = kSheetGrey;
+constexpr auto kArrow = kSheetArrow;
+constexpr auto kActiveArrow = kSheetActiveArrow;
+constexpr auto kPlate = kSheetPlate;
+constexpr auto kActivePlate = kSheetActivePlate;
 
 constexpr std::pair<Look, const char16_t*> kColumns[] = {
     {Look::Normal, u"Normal"},     {Look::Hover, u"Hover"},       {Look::Focused, u"Focused"},
@@ -58,7 +57,7 @@ constexpr AttributeNode kCommonStyle[] = {
     {RowFocusedBackgroundColor, 0xFF0B6B7A},
 };
 
-class ControlSheet : public GuiTest {
+class ControlSheet : public SheetTest {
 protected:
     struct Content {
         GuiValueType type = GuiValueType::Text;
@@ -66,13 +65,7 @@ protected:
         OptionSet options{};
     };
 
-    void AddCaption(int x, std::u16string_view text) {
-        SetText(
-            Add<CLabel>(
-                Desktop(),
-                {{X, x}, {Y, y + 6}, {Width, kCaptionWidth}, {Height, 22}, {FontSize, 13}, {TextColor, 0xFF93A4B5}}),
-            text);
-    }
+    void AddCaption(int x, std::u16string_view text) { Caption(x, y + 6, text, kCaptionWidth, 22); }
 
     template <typename Control>
     void AddRow(std::u16string_view caption, const Content& content, Attributes own = {}) {
@@ -113,8 +106,6 @@ protected:
 };
 
 TEST_F(ControlSheet, LooksAsStored) {
-    HideCursor();
-    AddBox(Desktop(), GetScreen().Bounds(), 0xFF101923);
     int x = kCaptionWidth;
     for (const auto& [look, name] : kColumns) AddCaption(std::exchange(x, x + kColumnWidth), name);
     y += kRowHeight;
