@@ -12,12 +12,6 @@ namespace {
 
 using enum Attribute;
 
-constexpr Color kAccent = kSheetAccent;
-constexpr auto kCollapsed = kSheetArrow;
-constexpr auto kExpanded = kSheetActiveArrow;
-constexpr auto kHoverIcon = kSheetArrow;
-constexpr auto kHotIcon = kSheetActiveArrow;
-
 class ContainerSheet : public SheetTest {
 protected:
     CTreeNodeContainer* AddNode(CControl* parent, std::u16string_view title) {
@@ -26,10 +20,10 @@ protected:
                                                                              {Focusable, true},
                                                                              {Collapsible, true},
                                                                              {FontSize, 16},
-                                                                             {ExpandedIcon, kExpanded},
-                                                                             {CollapsedIcon, kCollapsed},
-                                                                             {HeaderHoverIcon, kHoverIcon},
-                                                                             {HeaderHotIcon, kHotIcon}});
+                                                                             {ExpandedIcon, kSheetActiveArrow},
+                                                                             {CollapsedIcon, kSheetArrow},
+                                                                             {HeaderHoverIcon, kSheetArrow},
+                                                                             {HeaderHotIcon, kSheetActiveArrow}});
         SetText(node, title);
         return node;
     }
@@ -39,7 +33,7 @@ protected:
                                                              {Height, 28},
                                                              {FontSize, 14},
                                                              {TextColor, kit2d::kWhite},
-                                                             {FocusedTextColor, kAccent},
+                                                             {FocusedTextColor, kSheetAccent},
                                                              {TextX, 8},
                                                              {TextAlignY, Alignment::Center}}),
                 text);
@@ -79,7 +73,7 @@ TEST_F(ContainerSheet, LooksAsStored) {
                                                           {Height, 32},
                                                           {FontSize, 14},
                                                           {TextColor, kit2d::kWhite},
-                                                          {FocusedTextColor, kAccent},
+                                                          {FocusedTextColor, kSheetAccent},
                                                           {Border, true},
                                                           {TextAlign, Alignment::Center},
                                                           {TextAlignY, Alignment::Center}}),

@@ -18,14 +18,6 @@ namespace {
 
 using enum Attribute;
 
-constexpr Color kAccent = kSheetAccent;
-constexpr Color kAmber = kSheetAmber;
-
-constexpr auto kArrow = kSheetArrow;
-constexpr auto kActiveArrow = kSheetActiveArrow;
-constexpr auto kPlate = kSheetPlate;
-constexpr auto kActivePlate = kSheetActivePlate;
-
 // In chart pixels of a 300 x 150 area: 0, 20, 45, 70 and 100 degrees.
 constexpr ovani::FanCurve kPresetCurve{.x = {0, 60, 135, 210, 300}, .y = {150, 120, 75, 30, 0}};
 constexpr ovani::FanCurve kManualCurve{.x = {0, 45, 120, 195, 300}, .y = {150, 135, 90, 45, 0}};
@@ -44,13 +36,13 @@ protected:
                                                         {FontSize, 14},
                                                         {TextX, 8},
                                                         {TextColor, kit2d::kWhite},
-                                                        {HoverTextColor, kAmber},
-                                                        {FocusedTextColor, kAccent},
+                                                        {HoverTextColor, kSheetAmber},
+                                                        {FocusedTextColor, kSheetAccent},
                                                         {DisabledTextColor, 0xFF727271},
                                                         {BackgroundColor, 0xFF1B2A38},
                                                         {FocusedBackgroundColor, 0xFF0D4653},
-                                                        {MarkerIcon, kArrow},
-                                                        {MarkerHotIcon, kActiveArrow}});
+                                                        {MarkerIcon, kSheetArrow},
+                                                        {MarkerHotIcon, kSheetActiveArrow}});
             SetText(item, text);
             if (look == 1) item->OnPointerMove({.x = 100, .y = 15});
             if (look == 2) item->OnFocusGained();
@@ -65,9 +57,9 @@ protected:
                                                          {Y, 32},
                                                          {Width, 50},
                                                          {Height, 26},
-                                                         {Image, kPlate},
-                                                         {FocusedImage, kActivePlate},
-                                                         {HoverImage, kActivePlate},
+                                                         {Image, kSheetPlate},
+                                                         {FocusedImage, kSheetActivePlate},
+                                                         {HoverImage, kSheetActivePlate},
                                                          {Focusable, true}});
             if (look == 1) button->OnFocusGained();
             if (look == 2) button->SetState(ControlState::Disabled);
@@ -89,7 +81,7 @@ protected:
         auto* editor = Add<CFanCurveEditor>(
             Desktop(), {{X, 10}, {Y, 200}, {Width, 300}, {Height, 150}, {Attribute::FanCurve, &record}});
         for (int i = 0; i < 5; ++i) {
-            Add<CControl>(editor->GetContentContainer(), {{Width, 11}, {Height, 11}, {BackgroundColor, kAmber}});
+            Add<CControl>(editor->GetContentContainer(), {{Width, 11}, {Height, 11}, {BackgroundColor, kSheetAmber}});
         }
         Settle();
         ovani::FanCurve points = kManualCurve;
@@ -117,7 +109,7 @@ protected:
         for (int i = 0; i < 200; ++i) trend->AddSample(static_cast<uint16_t>(40 + (i * 7) % 50));
 
         Caption(650, 290, u"Divider");
-        Add<CShapeControl>(Desktop(), {{X, 650}, {Y, 310}, {Width, 200}, {Height, 20}, {TextColor, kAccent}});
+        Add<CShapeControl>(Desktop(), {{X, 650}, {Y, 310}, {Width, 200}, {Height, 20}, {TextColor, kSheetAccent}});
     }
 
     void AddGauge() {
@@ -138,7 +130,7 @@ protected:
                                                                     {Height, 54},
                                                                     {FontSize, 14},
                                                                     {TextColor, kit2d::kWhite},
-                                                                    {FocusedTextColor, kAccent},
+                                                                    {FocusedTextColor, kSheetAccent},
                                                                     {Border, true},
                                                                     {Fill, true},
                                                                     {TextAlignY, Alignment::Center},

@@ -24,14 +24,6 @@ constexpr int kControlWidth = 164;
 constexpr int kRowHeight = 32;
 constexpr int kLeastRowHeight = 26;
 
-constexpr Color kAccent = kSheetAccent;
-constexpr Color kAmber = kSheetAmber;
-constexpr Color kGrey = kSheetGrey;
-constexpr auto kArrow = kSheetArrow;
-constexpr auto kActiveArrow = kSheetActiveArrow;
-constexpr auto kPlate = kSheetPlate;
-constexpr auto kActivePlate = kSheetActivePlate;
-
 constexpr std::pair<Look, const char16_t*> kColumns[] = {
     {Look::Normal, u"Normal"},     {Look::Hover, u"Hover"},       {Look::Focused, u"Focused"},
     {Look::HoverFocused, u"Both"}, {Look::Disabled, u"Disabled"},
@@ -43,13 +35,13 @@ constexpr AttributeNode kCommonStyle[] = {
     {Height, kRowHeight},
     {FontSize, 14},
     {TextColor, kit2d::kWhite},
-    {HoverTextColor, kAmber},
-    {FocusedTextColor, kAccent},
+    {HoverTextColor, kSheetAmber},
+    {FocusedTextColor, kSheetAccent},
     {HoverFocusedTextColor, 0xFF80FF80},
-    {DisabledTextColor, kGrey},
+    {DisabledTextColor, kSheetGrey},
     {BorderColor, 0xFF93A4B5},
-    {HoverBorderColor, kAmber},
-    {FocusedBorderColor, kAccent},
+    {HoverBorderColor, kSheetAmber},
+    {FocusedBorderColor, kSheetAccent},
     {HoverFocusedBorderColor, 0xFF80FF80},
     {DisabledBorderColor, 0xFF404040},
     {HoverFocusedFillColor, 0x4400FF00},
@@ -98,7 +90,7 @@ protected:
             CView* view = CreateWidget<CShapePainter>(Desktop(), shape)->GetView();
             view->SetPosition(std::exchange(x, x + kColumnWidth), y + 6);
             view->SetSize(kControlWidth, 16);
-            view->SetForegroundColor(kAccent);
+            view->SetForegroundColor(kSheetAccent);
         }
     }
 
@@ -115,8 +107,9 @@ TEST_F(ControlSheet, LooksAsStored) {
     const AttributeNode middle{TextAlignY, Alignment::Center};
     AddRow<CLabel>(u"Label", text, {middle, {FocusedBackgroundColor, 0xFF0D4653}});
     AddRow<CButton>(u"Button", text, {centred, middle, {Border, true}, {Fill, true}});
-    AddRow<CButton>(u"Picture button", text, {centred, middle, {Image, kPlate}, {FocusedImage, kActivePlate}});
-    const AttributeList icon{{IconSize, 20}, {Icon, kArrow}, {HoverIcon, kActiveArrow}, {Border, true}};
+    AddRow<CButton>(u"Picture button", text,
+                    {centred, middle, {Image, kSheetPlate}, {FocusedImage, kSheetActivePlate}});
+    const AttributeList icon{{IconSize, 20}, {Icon, kSheetArrow}, {HoverIcon, kSheetActiveArrow}, {Border, true}};
     for (const auto& [placement, caption] : {std::pair(IconPlacement::Left, u"Icon left"),
                                              {IconPlacement::Right, u"Icon right"},
                                              {IconPlacement::Above, u"Icon above"}}) {
@@ -132,7 +125,7 @@ TEST_F(ControlSheet, LooksAsStored) {
     AddRow<CEditBox>(u"Password", {GuiValueType::Password, u"secret", TextLengths{0, 20}},
                      {{MarginX, 10}, {MarginY, 6}});
 
-    const AttributeList dropDown{{TextX, 10}, {DropButtonWidth, 20}, {DropButtonHeight, 20}, {Image, kArrow}};
+    const AttributeList dropDown{{TextX, 10}, {DropButtonWidth, 20}, {DropButtonHeight, 20}, {Image, kSheetArrow}};
     const OneOfOptions options{{u"Auto", u"Enabled", u"[:C 06 FF000000 FFFFC24B Manual"}};
     AddRow<CDropDown>(u"Drop-down", {GuiValueType::OneOf, 1, options}, dropDown);
     AddRow<CDropDown>(u"Status", {GuiValueType::OneOf, 0, OneOfOptions{{u"A", u"B", u"[:S 05 R    ]Error"}}}, dropDown);
@@ -152,15 +145,19 @@ TEST_F(ControlSheet, LooksAsStored) {
     toggle.emplace_back(Attribute::SwitchLabels, SwitchLabels::PwmDc);
     AddRow<CToggleSwitch>(u"Switch, off", {GuiValueType::Flag, 0}, toggle);
 
-    AddRow<CStateImage>(
-        u"State image", {},
-        {{Width, 30}, {Height, 30}, {Image, kArrow}, {HoverImage, kActiveArrow}, {DisabledImage, kPlate}});
-    AddRow<CCenteredText>(u"Centred text", {GuiValueType::Readout, u"CHA 16"}, {{Image, kPlate}});
+    AddRow<CStateImage>(u"State image", {},
+                        {{Width, 30},
+                         {Height, 30},
+                         {Image, kSheetArrow},
+                         {HoverImage, kSheetActiveArrow},
+                         {DisabledImage, kSheetPlate}});
+    AddRow<CCenteredText>(u"Centred text", {GuiValueType::Readout, u"CHA 16"}, {{Image, kSheetPlate}});
     const efi::Time time{.year = 2024, .month = 3, .day = 5, .hour = 7, .minute = 8, .second = 9};
     AddRow<CDateEditor>(u"Date", {GuiValueType::Date, time}, {{Height, 22}});
     AddRow<CTimeEditor>(u"Time", {GuiValueType::Time, time}, {{Height, 22}});
-    AddRow<CClockWidget>(u"Clock", {}, {{Width, 174}, {Height, 36}, {Icon, kArrow}});
-    AddRow<CProgressBar>(u"Progress", {GuiValueType::Signed64, 40}, {{Height, 20}, {DisabledBackgroundColor, kGrey}});
+    AddRow<CClockWidget>(u"Clock", {}, {{Width, 174}, {Height, 36}, {Icon, kSheetArrow}});
+    AddRow<CProgressBar>(u"Progress", {GuiValueType::Signed64, 40},
+                         {{Height, 20}, {DisabledBackgroundColor, kSheetGrey}});
     AddShapes();
 
     EXPECT_TRUE(MatchesPicture(Picture(), "tests/gui/pictures/controls.png"));
