@@ -36,7 +36,8 @@ std::optional<std::u16string> ReadSensor(const SensorProtocol& sensors, const Se
     if (row.unit == SensorUnit::Celsius) return Format(u"%d°C", sensors.ReadTemperature(row.sensor) / 10);
     if (row.unit == SensorUnit::Volts) {
         const int32_t millivolts = sensors.ReadMillivolts(row.sensor);
-        return Format(u"%d.%03d V", millivolts / 1000, millivolts % 1000);
+        const uint32_t magnitude = millivolts < 0 ? 0U - static_cast<uint32_t>(millivolts) : millivolts;
+        return Format(u"%s%u.%03u V", millivolts < 0 ? u"-" : u"", magnitude / 1000, magnitude % 1000);
     }
     const int32_t rpm = sensors.ReadRpm(row.sensor);
     return rpm > 0 ? std::optional(Format(u"%d RPM", rpm)) : std::nullopt;

@@ -183,7 +183,8 @@ TEST_F(BoardForms, HideGrayAndRefuseAsTheirValuesSay) {
 
 TEST_F(BoardForms, AnswerTheirCallbacks) {
     static int32_t temperature = 415;
-    SensorProtocol sensors{[](SensorId) { return temperature; }, [](SensorId) { return 5'040; },
+    static int32_t millivolts = 5'040;
+    SensorProtocol sensors{[](SensorId) { return temperature; }, [](SensorId) { return millivolts; },
                            [](SensorId) { return 0; }};
     InstallProtocol(sensors);
     LoadForms();
@@ -195,6 +196,9 @@ TEST_F(BoardForms, AnswerTheirCallbacks) {
     temperature = 600;
     FormCallbackForControl(Control(u"CPU Temperature"), CallbackAction::Changing);
     EXPECT_EQ(reading(u"CPU Temperature"), u"60°C");
+    millivolts = -45;
+    FormCallbackForControl(Control(u"5V Voltage"), CallbackAction::Changing);
+    EXPECT_EQ(reading(u"5V Voltage"), u"-0.045 V");
 
     Change(u"GLIMRA Lighting", uint8_t{0});
     EXPECT_EQ(Change(u"CAS Latency (tCL)", u" 16 "), Status::Success);
