@@ -59,6 +59,7 @@ class BoardFormDriver final : public FormDriver {
     Status Check(CallbackId id, const void* value) {
         ShowSensor(*this, id);
         if (id < CallbackId::FirstDramTiming || id >= CallbackId::EndOfDramTimings) return Status::Success;
+        if (!value) return Status::InvalidParameter;
 
         const StringId typed = *ReadAt<StringId>(AsBytes(value, sizeof(StringId)));
         const std::u16string whole = GetString(typed);
