@@ -7,7 +7,9 @@ OWN_SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' 
 .PHONY: run test firmware bench fuzz host host-test machine-test format format-check deps clean
 .NOTPARALLEL:
 
-run: firmware
+run: build/host/build.ninja build/firmware/build.ninja
+	ninja -C build/host -j$(JOBS) assets
+	ninja -C build/firmware -j$(JOBS) machine
 	tools/machine
 
 test: format-check host-test machine-test
