@@ -217,7 +217,8 @@ void CallbackAllControls(CallbackAction action) {
 Status ChangeControlValue(const ControlRecord& control, ByteSpan value) {
     const QuestionField field = FieldOf(control);
     const bool needsReset = control.flags.resetRequired;
-    PendingEdit edit;
+    // What was stashed for another question goes; a password typed for this one is what the driver gets.
+    PendingEdit edit = TakePendingEdit(field, CallbackAction::Changing);
     if (control.flags.callback) edit.oldValue.emplace(Snapshot(field));
     // A short text must not end in the rest of the old one. An order has as many entries as it is given.
     FieldValue padded(field, Bytes(var::IsOrder(field.variable) ? std::min(value.size(), field.width) : field.width));

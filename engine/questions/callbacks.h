@@ -31,8 +31,8 @@ void StashCallbackString(const ControlRecord* control, std::u16string_view text 
 Status FormCallbackForControl(const ControlRecord& control, CallbackAction action);
 void CallbackAllControls(CallbackAction action);
 
-/// The whole road of an edit; `value` is cut or padded to the field. After success, a question that needs a reset has
-/// marked it as required.
+/// The whole road of an edit; `value` is cut or padded to the field. A password stashed for the question is what the
+/// driver sees. After success, a question that needs a reset has marked it as required.
 Status ChangeControlValue(const ControlRecord& control, ByteSpan value);
 
 /// The periodic CHANGING of an action.

@@ -132,8 +132,16 @@ TEST_F(Callbacks, APasswordReachesTheDriverPlainAndIsKeptOnlyEncoded) {
     EXPECT_EQ(seen, u"secretsecret");
     EXPECT_EQ(Field(1), encoded);
     EXPECT_NE(TextFromBytes(encoded), u"SECRET");
+
+    // The same through the editors' one call.
+    StashCallbackString(&Question(1), u"other");
+    EXPECT_EQ(ChangeControlValue(Question(1), EncodePassword(u"other", 40)), Status::Success);
+    EXPECT_EQ(seen, u"secretsecretotherother");
+    EXPECT_EQ(Field(1), EncodePassword(u"other", 40));
+
     EXPECT_EQ(firmware.hii.LastStringId(formset), lastString);
     EXPECT_NE(firmware.hii.String(formset, lastString), u"secret");
+    EXPECT_NE(firmware.hii.String(formset, lastString), u"other");
 }
 
 TEST_F(Callbacks, ADriverMayAnswerWithAnotherString) {
