@@ -137,6 +137,16 @@ TEST_F(Controls, ASwitchReportsTheOtherSideAndChangesOnlyWhenTold) {
         EXPECT_EQ(toggle->IsOn(), on);
     }
     EXPECT_THAT(reported, ElementsAre(0, 1));
+
+    // A value from the owner shows at once.
+    toggle->ApplyAttributes({{OnImage, ImageSource::FromPackage(4112)}, {OffImage, ImageSource::FromPackage(4113)}});
+    const IntRect place{10, 10, 130, 40};
+    const kit2d::Bitmap off = Picture(place);
+    toggle->SetValue(1);
+    const kit2d::Bitmap on = Picture(place);
+    EXPECT_FALSE(LooksLike(on, off));
+    toggle->SetValue(0);
+    EXPECT_TRUE(LooksLike(Picture(place), off));
 }
 
 TEST_F(Controls, ALabelFollowsItsTextAboveAFixedHeight) {
