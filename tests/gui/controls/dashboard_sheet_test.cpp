@@ -6,11 +6,13 @@
 #include "gui/containers/slide_panel.h"
 #include "gui/controls/busy_spinner.h"
 #include "gui/controls/button.h"
+#include "gui/controls/console_window.h"
 #include "gui/controls/image_button.h"
 #include "gui/controls/picture.h"
 #include "gui/controls/shape_control.h"
 #include "gui/controls/shortcut_item.h"
 #include "platform/base/format.h"
+#include "tests/gui/fake_keyboard.h"
 #include "tests/gui/sheet.h"
 
 namespace ovani::test {
@@ -160,6 +162,18 @@ protected:
         }
     }
 
+    void AddKeyboardWindow() {
+        Caption(600, 596, u"Keyboard window");
+        keyboard.left = 620;
+        keyboard.top = 640;
+        keyboard.width = 380;
+        keyboard.height = 100;
+        auto* window = CreateWidget<CConsoleWindow>(Desktop(), &keyboard);
+        Bind(*window, {});
+        window->UpdateConsoleWindow();
+    }
+
+    FakeKeyboard keyboard;
     FanCurveRecord record;
     FanCurveRecord presetRecord;
     const ovani::GraphSettings curveSettings{.kind = ovani::GraphSettings::Kind::FanCurve};
@@ -173,6 +187,7 @@ TEST_F(DashboardSheet, LooksAsStored) {
     AddCharts();
     AddGauge();
     AddGridAndPanel();
+    AddKeyboardWindow();
     Settle();
     firmware.MoveMouse(565, 395);
     firmware.RunFor(800);

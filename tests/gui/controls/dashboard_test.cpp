@@ -7,8 +7,8 @@
 #include "gui/controls/image_button.h"
 #include "gui/controls/picture.h"
 #include "gui/controls/shortcut_item.h"
-#include "include/protocols/on_screen_keyboard.h"
 #include "platform/uefi/simple_text_input.h"
+#include "tests/gui/fake_keyboard.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace ovani::test {
@@ -156,39 +156,6 @@ TEST_F(Dashboard, AShortcutOpensByF4OrTheThirdButtonAndGoesByDeleteOrItsRightEnd
     EXPECT_TRUE(requests().empty());
 }
 
-// A keyboard that only tells where it is and what it shows.
-struct FakeKeyboard : OnScreenKeyboardProtocol {
-    static FakeKeyboard& Of(Self* self) { return *static_cast<FakeKeyboard*>(self); }
-
-    FakeKeyboard() : OnScreenKeyboardProtocol{} {
-        GetSize = [](Self* self, uint32_t* width, uint32_t* height) {
-            *width = Of(self).width;
-            *height = Of(self).height;
-            return Status::Success;
-        };
-        GetPosition = [](Self* self, uint32_t, uint32_t* top, uint32_t* left) {
-            *top = Of(self).top;
-            *left = Of(self).left;
-            return Status::Success;
-        };
-        SetPosition = [](Self* self, uint32_t, uint32_t top, uint32_t left) {
-            Of(self).top = top;
-            Of(self).left = left;
-            return Status::Success;
-        };
-        CopyFrame = [](Self* self, void** buffer) {
-            auto* pixels = static_cast<uint32_t*>(*buffer);
-            std::fill(pixels, pixels + Of(self).width * Of(self).height, 0x00102030);
-            return Status::Success;
-        };
-    }
-
-    uint32_t top = 500;
-    uint32_t left = 100;
-    uint32_t width = 600;
-    uint32_t height = 200;
-};
-
 class Console : public Dashboard {
 protected:
     FakeKeyboard keyboard;
@@ -203,7 +170,7 @@ TEST_F(Console, LiesAroundTheKeyboardAndShowsOnlyThePixelsItWasGiven) {
     window->UpdateConsoleWindow();
     EXPECT_EQ(window->GetView()->GetBounds(), IntRect::FromSize(98, 460, 604, 242));
     EXPECT_EQ(window->GetContentContainer()->GetBounds(), IntRect::FromSize(100, 500, 600, 200));
-    EXPECT_EQ(PixelAt(400, 600), 0xFF102030u);
+    EXPECT_EQ(PixelAt(400, 600), kit2d::kBlack | FakeKeyboard::kFrameColor);
 
     // Too few pixels leave the rest black; too many are not read past the picture.
     const std::vector<kit2d::Pixel> few(600 * 10, 0x00FF0000);
