@@ -157,6 +157,21 @@ TEST_F(OtherDriver, ARefusedChangeShowsTheOldValue) {
     EXPECT_EQ(TextRightOf(u"Adapter Label"), u"first");
 }
 
+TEST_F(OtherDriver, ANumberOutsideItsRangeIsRefusedOnceAndTheOldValueStays) {
+    OpenItsPage();
+    TypeIntoRow(u"Adapter Level", u"300");
+    EXPECT_TRUE(ShowsText(u"Invalid Input Range"));
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Invalid Input Range"));
+    EXPECT_EQ(TextRightOf(u"Adapter Level"), u"50");
+    EXPECT_EQ(FocusedRow(), u"Adapter Level");
+
+    TypeIntoRow(u"Adapter Level", u"120");
+    EXPECT_FALSE(ShowsText(u"Invalid Input Range"));
+    EXPECT_EQ(TextRightOf(u"Adapter Level"), u"120");
+}
+
 TEST_F(OtherDriver, ItsCallbackMayApplyTheFormAndLeaveIt) {
     sample.On(SampleQuestion::Apply, BrowserAction::Changed, [](const board::CallbackRequest& request) {
         request.next = efi::BrowserActionRequest::FormSubmitExit;
