@@ -83,7 +83,6 @@ void CDropDown::ApplyToParts(Attributes attributes) {
     list_->ApplyListColors(attributes);
     attributes.Read(Attribute::FocusedBorderColor, list_->Frame().border);
     if (kit2d::AlphaOf(style.fill.normal) == kit2d::kOpaque) list_->Frame().fill = style.fill.normal;
-    attributes.Read(Attribute::FocusedBorderColor, list_->Frame().border);
 }
 
 void CDropDown::SetOptions(OptionSet options) {
