@@ -105,6 +105,23 @@ TEST_F(Reorder, AShortDragSnapsBackAndKeepsTheOrder) {
     EXPECT_EQ(WalkByKeys(), kIds);
 }
 
+TEST_F(Reorder, ATileOfAScrolledLineIsDraggedWhereItShows) {
+    grid->GetView()->SetHeight(200);
+    MoveFocusTo(tiles.back()->GetView());
+    firmware.RunFor(300);
+    // The line has scrolled to its end, and the last tile is in sight.
+    const CView* last = tiles.back()->GetView();
+    ASSERT_LT(grid->GetContentContainer()->GetY(), 0);
+    ASSERT_GE(last->GetAbsY(), 60);
+    ASSERT_LE(last->GetAbsY() + kTileHeight, 260);
+
+    Drag(tiles.back(), -kStride - 4);
+    std::vector<uint16_t> expected = kIds;
+    std::swap(expected[10], expected[11]);
+    EXPECT_EQ(ReportedOrder(), expected);
+    EXPECT_EQ(last->GetY(), 10 * kStride);
+}
+
 TEST_F(Reorder, AtItsEndsTheLineNeitherWrapsNorLosesTheFocus) {
     for (const bool passOn : {true, false}) {
         grid->SetPassOnAtEnds(passOn);
