@@ -220,6 +220,7 @@ void ForgetAdvancedPage(const PageRecord& page) { FreeItemTree(FindAdvancedPageN
 void RebindPageItems() {
     RebuildExpandedRows();
     if (navigation.page) return;
+    SetHelpLine(u"");  // it told of a row that has gone with its page
     if (TabItem* tab = ActiveTab() ? ActiveTab() : FirstTab()) SelectTab(*tab);
 }
 
