@@ -1,0 +1,94 @@
+"""The graphical setup on the real machine, driven by keyboard and pointer as a user would."""
+
+import re
+
+from harness.machine import differs
+
+# Boxes of the Advanced-mode frame at 1024x768.
+TAB_BAR = (0, 81, 837, 111)
+PAGE = (0, 111, 837, 577)
+HELP_LINE = (0, 590, 837, 630)
+
+
+def open_setup(machine, probe="setup_entry_probe"):
+    machine.build_rom([probe])
+    machine.start().wait_for_log("^Setup opened")
+    return machine.settled_screen()
+
+
+def opened_pages(machine):
+    return re.findall(r"^Setup page (\d+): (.*)$", machine.log, re.MULTILINE)
+
+
+def test_setup_opens_on_main_and_browses_tabs_and_sub_pages_by_keys_and_pointer(machine):
+    main = open_setup(machine)
+    assert main.size == (1024, 768)
+    assert opened_pages(machine)[-1] == ("10004", "Main")
+
+    machine.press_and_settle("right", box=PAGE)
+    assert opened_pages(machine)[-1] == ("10009", "Tuning")
+    before = machine.screenshot()
+    machine.press_and_settle("down", box=HELP_LINE)
+    assert differs(before, machine.screenshot(), TAB_BAR) is False
+
+    # Tuning's fifth row leads to a sub-page, which has a way back to the row that opened it.
+    machine.press_and_settle("down", "down", "down", box=HELP_LINE)
+    machine.press_and_settle("enter", box=PAGE)
+    assert opened_pages(machine)[-1][1] == "DRAM Timing Control"
+    machine.press_and_settle("esc", box=PAGE)
+    assert opened_pages(machine)[-1] == ("10009", "Tuning")
+    assert machine.log.rstrip().endswith("Setup row: DRAM Timing Control")
+
+    # The pointer: the Main tab, then the sub-page at its end.
+    machine.click(166, 95)
+    machine.wait_for_log("^Setup page 10004: Main")
+    machine.settled_screen()
+    machine.click(65, 538)
+    machine.wait_for_log("^Setup page \\d+: Security")
+
+
+def test_a_change_is_listed_saved_and_kept_after_the_reset(machine):
+    open_setup(machine)
+    machine.press_and_settle("right", box=PAGE)
+    machine.press_and_settle("down", "down", box=HELP_LINE)
+    assert machine.log.rstrip().endswith("Setup row: Performance Boost")
+    machine.press_and_settle("enter", box=PAGE)
+    machine.press_and_settle("f10")
+    machine.screenshot("setup-save-and-reset")
+    assert machine.variables.get("VARSTORE_OCMR_SETTINGS_NAME")[15] == 0
+
+    machine.press("enter")
+    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
+    machine.wait_for_log("^Setup opened")
+    assert machine.variables.get("VARSTORE_OCMR_SETTINGS_NAME")[15] == 1
+    assert machine.variables.find("BiosEventLog") is not None
+
+
+def test_another_driver_opens_setup_six_times_and_cannot_nest_it(machine):
+    open_setup(machine, "send_form_probe")
+    for opening in range(1, 6):
+        machine.press_and_settle("esc")  # leave without saving
+        machine.press("enter")
+        machine.wait_for_log(f"^probe: opening {opening} EFI_SUCCESS")
+        machine.wait_for_log("^Setup opened")
+    assert [page for _, page in opened_pages(machine)] == ["Sample Adapter"] * 6
+
+    # Its Apply asks for a setup inside this one, which says no in a box of its own.
+    machine.settled_screen()
+    machine.click(113, 476)
+    machine.wait_for_log("^probe: nesting")
+    refused = machine.settled_screen(name="setup-send-form-refused")
+    machine.press("enter")
+    machine.wait_for_log("^probe: nested EFI_UNSUPPORTED")
+    assert differs(refused, machine.settled_screen(), PAGE)
+
+    # Its mode switch takes its forms away from under the open page.
+    machine.click(665, 134)
+    machine.settled_screen()
+    machine.press_and_settle("down")
+    machine.press("enter")
+    machine.wait_for_log("^probe: removed EFI_SUCCESS")
+    machine.settled_screen(name="setup-forms-removed")
+    machine.press_and_settle("esc")
+    machine.press("enter")
+    machine.wait_for_log("^probe: opening 6 EFI_SUCCESS")
