@@ -2,6 +2,8 @@
 
 from PIL import ImageChops
 
+from harness.machine import differs
+
 BLUE = (0, 0, 0x98)
 CELL_WIDTH, CELL_HEIGHT = 8, 19
 
@@ -35,3 +37,39 @@ def test_a_question_is_drawn_and_answered_in_three_scripts(machine):
         machine.press_and_settle(*keys[:-1])
         machine.press(keys[-1])
         assert machine.wait_for_log(r"^answer: (\d)$")[1] == str(answer)
+
+
+def only_a_box(picture):
+    """Whether nothing but one box is on the black screen: what the boxes before it covered has come back."""
+    return picture.getbbox() == blue_area(picture)
+
+
+def test_a_menu_an_edit_box_and_a_progress_box_answer_and_leave_the_screen_as_it_was(machine):
+    machine.build_rom(["menus_probe"])
+    machine.start()
+    machine.wait_for_log("^menu$")
+    first_page = machine.settled_screen(name="text-menu")
+    # Down passes over the separator; up from the top wraps past the grayed item, which went last, and scrolls.
+    machine.press_and_settle("down", "down", "down", "up", "up", "up", "up")
+    assert differs(first_page, machine.settled_screen(name="text-menu-wrapped"))
+    machine.press("ret")
+    assert machine.wait_for_log(r"^menu: (\S+) (\d+)$").groups() == ("EFI_SUCCESS", "29")
+
+    machine.wait_for_log("^edit$")
+    assert only_a_box(machine.settled_screen())
+    machine.type("12")
+    machine.press_and_settle("tab")
+    machine.type("pw")
+    machine.settled_screen(name="text-edit-box")
+    machine.press("ret")
+    assert machine.wait_for_log(r"^edit: (\S+) (\S*) (\S*)$").groups() == ("EFI_SUCCESS", "12", "pw")
+
+    machine.wait_for_log("^progress 0$")
+    empty = machine.settled_screen()
+    assert only_a_box(empty)
+    machine.press("a")
+    machine.wait_for_log("^progress 100$")
+    assert differs(empty, machine.settled_screen(name="text-progress-full"))
+    machine.press("a")
+    machine.wait_for_log("^progress closed$")
+    assert not machine.settled_screen().getbbox()
