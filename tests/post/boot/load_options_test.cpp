@@ -127,7 +127,7 @@ protected:
         return ByteWriter().U32(keyData).U32(crc).U16(1).U16(scanCode).U16(0).Take();
     }
 
-    static constexpr uint32_t kOneKey = 1u << 30, kControl = 0x200;
+    static constexpr uint32_t kOneKey = 1u << 30, kControl = 0x200, kAlt = 0x400;
 };
 
 TEST_F(HotKeys, OnlySoundAndCurrentRecordsAreLoaded) {
@@ -137,12 +137,20 @@ TEST_F(HotKeys, OnlySoundAndCurrentRecordsAreLoaded) {
     PutGlobal(u"Key0001", KeyOption(kOneKey | kControl, efi::kScanF12));
     PutGlobal(u"Key0002", KeyOption(2 * kOneKey, efi::kScanF2));
     firmware.variables.Put(u"Key0001", kOtherVendor, KeyOption(kOneKey, efi::kScanF3));
+    PutGlobal(u"Key0003", KeyOption(kAlt, 0));
+    Bytes forMissingOption = KeyOption(kOneKey, efi::kScanF5);
+    forMissingOption[8] = 5;
+    PutGlobal(u"Key0004", forMissingOption);
 
     for (void (*load)() : {RebuildKeyList, +[] { EnumerateLoadOptions(); }}) {
         load();
-        ASSERT_EQ(BootOptionHotKeys().size(), 1u);
-        EXPECT_EQ(BootOptionHotKeys()[0].key, (AcceptedKey{efi::kScanF12, 0, 0x8000000C}));
-        EXPECT_EQ(BootOptionHotKeys()[0].bootOption, 1);
+        std::vector<AcceptedKey> keys;
+        for (const BootOptionHotKey& hotKey : BootOptionHotKeys()) {
+            EXPECT_EQ(hotKey.bootOption, 1);
+            keys.push_back(hotKey.key);
+        }
+        EXPECT_THAT(keys, testing::UnorderedElementsAre(AcceptedKey{efi::kScanF12, 0, 0x8000000C},
+                                                        AcceptedKey{0, 0, 0x80000030}));
     }
 }
 
