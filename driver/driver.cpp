@@ -4,33 +4,109 @@
 #include "driver/hook_table.h"
 #include "driver/setup_features.h"
 #include "engine/boot_order/load_options.h"
+#include "engine/browser/hosts.h"
 #include "engine/core/startup.h"
 #include "engine/post_state.h"
+#include "post/boot/launcher.h"
 #include "post/boxes/boxes.h"
+#include "post/controls/special_actions.h"
+#include "post/flow/flow_state.h"
+#include "post/flow/post_flow.h"
+#include "post/screen/boot_graphics_table.h"
+#include "post/screen/logo.h"
+#include "post/screen/post_screen.h"
+#include "post/security/drive_security.h"
+#include "setupui/session/features.h"
 
 namespace ovani {
 namespace {
 
+Status PostAttributeSet(uint8_t attribute) {
+    PostFlow().messageAttribute = attribute;
+    return Status::Success;
+}
+
+Status PostAttributeGet(uint8_t* attribute) {
+    if (attribute) *attribute = PostFlow().messageAttribute;
+    return Status::Success;
+}
+
 // Not constant: the graphical setup exchanges some operations while it runs.
 PostServicesProtocol postServices{
+    .RunPostFlow = RunPostFlow,
+    .PostMessageShow = PostMessageShow,
+    .PostMessageShowRaw = PostMessageShowRaw,
+    .PostStringImageShow = PostStringImageShow,
     .PostMessageBox = PostMessageBoxText,
+    .PostScreenRestore = PostScreenRestore,
+    .PostCursorSet = PostCursorSet,
+    .PostCursorGet = PostCursorGet,
+    .PostProgressInit = PostProgressInit,
+    .PostProgressStep = PostProgressStep,
     .PostStateGet = CurrentPostState,
     .PostInfoBox = PostInfoBoxText,
+    .PostAttributeSet = PostAttributeSet,
     .PostMenu = PostMenuText,
     .PostMessageBoxEx = PostMessageBoxKeys,
     .PostProgressBox = PostProgressBoxText,
+    .PostAttributeGet = PostAttributeGet,
     .PostEditBox = PostEditBoxText,
 };
 
-BootLogoInvalidateProtocol bootLogo{};
+Status InvalidateBootLogo() {
+    MarkBgrtNotDisplayed();
+    return Status::Success;
+}
+
+BootLogoInvalidateProtocol bootLogo{.InvalidateBootLogo = InvalidateBootLogo};
+
+// What the browser and the launcher need of the POST screen.
+class PostScreenHosts final : public PostHost, public LaunchHost {
+public:
+    void EnsureSignOn() override {
+        if (CurrentPostState() == PostState::Start) ShowSignOn();
+    }
+    void UpdateVersionStrings() override { UpdateVersionStringPerLanguage(); }
+    void StopHotKeyTimer() override { CloseHotKeyPollTimer(); }
+    bool& EnterSetupRequest() override { return PostFlow().enterSetupRequest; }
+
+    void FreezeSecurityDrives() override { ovani::FreezeSecurityDrives(); }
+    void RemoveBootGraphicsTable() override { ovani::RemoveBootGraphicsTable(); }
+    void MarkBgrtNotDisplayed() override { ovani::MarkBgrtNotDisplayed(); }
+    void RestorePostGraphicsMode() override {
+        const ScreenSize size = PostGraphicsSize();
+        if (size.width != 0 && CurrentScreenSize() != size)
+            static_cast<void>(SetClosestGopMode(size.width, size.height));
+    }
+};
+
+PostScreenHosts postHosts;
+
+void SelectSecurityDrive(uint16_t drive) {
+    static_cast<void>(UpdateDriveSecurityVariable(drive));
+    RefreshDriveSecurityPage();
+}
+
+std::optional<std::u16string> SecurityDriveName(uint16_t drive) {
+    const SecurityDrive* found = GetSecurityDrive(drive);
+    if (!found) return std::nullopt;
+    return found->label;
+}
 
 }  // namespace
 
 Status StartDriver(efi::Handle image) {
     SetHookTable(HookTable());
     BindGraphicalSetup();
+    Hosts().post = &postHosts;
+    SetLaunchHost(&postHosts);
+    SpecialActions().selectSecurityDrive = SelectSecurityDrive;
+    Features().securityDriveName = SecurityDriveName;
     FilterHiddenOptions() = settings::kFilterHiddenOptions;
-    return SetupEngineEntry(image, {.services = postServices, .bootLogo = bootLogo});
+    return SetupEngineEntry(image, {.services = postServices,
+                                    .bootLogo = bootLogo,
+                                    .registerConsoleNotifies = RegisterConsoleNotifies,
+                                    .flowNesting = PostFlowNesting});
 }
 
 }  // namespace ovani

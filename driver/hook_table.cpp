@@ -4,27 +4,33 @@
 #include "engine/text/setup_colors.h"
 #include "engine/variables/save.h"
 #include "post/devices/names.h"
+#include "post/flow/boot_flows.h"
+#include "post/flow/post_flow.h"
+#include "post/flow/post_keys.h"
+#include "post/screen/logo.h"
+#include "post/security/drive_security.h"
+#include "post/security/passwords.h"
 
 namespace ovani {
 namespace {
 
 // In the order of the hooks' numbers. The functions of a hook run in the order in which they stand.
 constexpr HookEntry kHookTable[] = {
-    Register<>(hook::kDrawPostLogo),
-    Register<>(hook::kPasswordAtPost),
-    Register<DecorateBootOptionNames>(hook::kSetupEntry),
+    Register<DrawPostLogoAndPrompt, DrawPostPromptImage>(hook::kDrawPostLogo),
+    Register<CheckUserPasswordHook, RegisterHddSecurityNotify>(hook::kPasswordAtPost),
+    Register<CheckPasswordOnSetupEntry, DecorateBootOptionNames>(hook::kSetupEntry),
     Register<>(hook::kBeforeDefaultBoot),
-    Register<>(hook::kStartupDone),
+    Register<PrepareBootFlow, InstallSetupStatusProtocol>(hook::kStartupDone),
     Register<>(hook::kPostFlowStart),
     Register<MapKeyToControlAction>(hook::kMapKeyToAction),
-    Register<>(hook::kPollPostKeys),
+    Register<CheckPostHotKeys>(hook::kPollPostKeys),
     Register<>(hook::kBeforeLegacyBoot),
     Register<>(hook::kAfterLegacyBoot),
-    Register<>(hook::kBeforeImageStart),
+    Register<CancelPostTimer>(hook::kBeforeImageStart),
     Register<>(hook::kAfterImageReturn),
     Register<>(hook::kVariablesSaved),
     Register<>(hook::kDefaultsApplied),
-    Register<>(hook::kPostWaitStep),
+    Register<WaitForKeyOrTick>(hook::kPostWaitStep),
     Register<>(hook::kSpare1),
     Register<>(hook::kSpare2),
     Register<>(hook::kSpare3),
