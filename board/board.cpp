@@ -5,6 +5,7 @@
 #include "board/forms/board_forms.h"
 #include "board/image_package.h"
 #include "board/registers/simulated_registers.h"
+#include "board/version/firmware_version.h"
 
 namespace ovani::board {
 
@@ -13,6 +14,7 @@ Status InstallBoard(Hardware& machine) {
     RETURN_IF_FAILED(InstallConsoleServices());
     RETURN_IF_FAILED(InstallImagePackages());
     RETURN_IF_FAILED(InstallForms());
+    RETURN_IF_FAILED(InstallFirmwareVersion());
     RefreshBootOptions();
     return Status::Success;
 }

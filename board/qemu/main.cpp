@@ -3,9 +3,12 @@
 #include "board/boot/boot_options.h"
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
+#include "board/qemu/edid.h"
 #include "board/qemu/tablet.h"
 #include "board/qemu/variable_overlay.h"
 #include "board/rom/rom_drive.h"
+#include "board/simulated/security_drive.h"
+#include "include/protocols/post_services.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
@@ -31,6 +34,8 @@ Status CompletePlatform() {
     ConnectAllControllers();
     RemoveBootOptions(IsOvmfMenu);
     PreferDesignResolution();
+    RETURN_IF_FAILED(InstallEdid());
+    RETURN_IF_FAILED(InstallSecurityDrive());
     return InstallTablet();
 }
 
@@ -61,8 +66,10 @@ Status ImageMain() {
     if (const Status status = board::StartRom(); Failed(status))
         board::Stop(u"The firmware ROM is missing or damaged", status);
     DebugPrint("board: ROM dispatched\n");
-    NativeHardware().Halt();
-    return Status::Success;
+    auto* post = LocateProtocol<PostServicesProtocol>();
+    if (!post) board::Stop(u"The setup driver did not start", Status::NotFound);
+    const Status status = post->RunPostFlow();
+    board::Stop(u"The POST flow ended", status);
 }
 
 }  // namespace ovani
