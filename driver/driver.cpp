@@ -63,9 +63,7 @@ BootLogoInvalidateProtocol bootLogo{.InvalidateBootLogo = InvalidateBootLogo};
 // What the browser and the launcher need of the POST screen.
 class PostScreenHosts final : public PostHost, public LaunchHost {
 public:
-    void EnsureSignOn() override {
-        if (CurrentPostState() == PostState::Start) ShowSignOn();
-    }
+    void EnsureSignOn() override { ovani::EnsureSignOn(); }
     void UpdateVersionStrings() override { UpdateVersionStringPerLanguage(); }
     void StopHotKeyTimer() override { CloseHotKeyPollTimer(); }
     bool& EnterSetupRequest() override { return PostFlow().enterSetupRequest; }

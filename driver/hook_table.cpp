@@ -5,6 +5,7 @@
 #include "engine/variables/save.h"
 #include "post/devices/names.h"
 #include "post/flow/boot_flows.h"
+#include "post/flow/boot_popup.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
 #include "post/screen/logo.h"
@@ -42,8 +43,8 @@ constexpr HookEntry kHookTable[] = {
     Register<>(hook::kDefaultsBuilt),
     Register<>(hook::kChangesDiscarded),
     Register<>(hook::kVariableFieldSet),
-    Register<>(hook::kShowBootPopup),
-    Register<>(hook::kBootMenuChoice),
+    Register<ShowBootMenuPopup>(hook::kShowBootPopup),
+    Register<BootPopupHook>(hook::kBootMenuChoice),
     Register<RunSaveChangesHook>(hook::kLoadDefaults),
     Register<>(hook::kBeforeReset),
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),

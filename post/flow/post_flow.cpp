@@ -30,6 +30,7 @@
 #include "post/boot/launcher.h"
 #include "post/boot/load_options.h"
 #include "post/flow/boot_flows.h"
+#include "post/flow/boot_popup.h"
 #include "post/flow/flow_state.h"
 #include "post/screen/boot_graphics_table.h"
 #include "post/screen/post_screen.h"
@@ -121,6 +122,7 @@ void WaitForKeys(uint16_t tenths) {
         if (Failed(timer.StartOnce(uint64_t{tenths} * kTickMilliseconds))) expired = true;
     }
     SignalGuidEvent(kWaitStartEvent);
+    DebugPrint("POST: waiting %u tenths of a second for keys\n", tenths);
     while (!expired && tenths != 0) {
         if (RequestPending()) break;
         HookPollPostKeys();
@@ -137,7 +139,7 @@ std::optional<Status> RunUntilWaitEnds() {
         flow.bootFlowRequest = BootFlow::FlashUpdate;
     }
     HookCallAll(hook::kPostFlowStart);
-    ShowSignOn();
+    EnsureSignOn();
     if (!WorkingCache().Exists()) static_cast<void>(VariableCacheReload());
     CloseHotKeyPollTimer();
     CatchEarlyKeys();
@@ -184,8 +186,14 @@ Status DecideSetup(Status result, bool& setupFailed) {
     flow.setupFromPost = true;
     if (CurrentPostState() != PostState::BootMenu) SetPostState(PostState::SetupEntered);
     if (auto* input = System().conIn) input->Reset(input, false);
+    const bool bootMenu = CurrentPostState() == PostState::BootMenu;
     result = setup ? setup->RunGraphicalSetup() : Status::NotFound;
     setupFailed = Failed(result);
+    // Without the graphical setup the boot menu is a text one.
+    if (setupFailed && bootMenu) {
+        HookCallAll(hook::kShowBootPopup, RunTextBootPopup);
+        HookCallAll(hook::kBootMenuChoice);
+    }
     flow.enterSetupRequest = false;
     SignalGuidEvent(kSetupLeftEvent);
     flow.setupFromPost = false;

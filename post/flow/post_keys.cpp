@@ -5,6 +5,7 @@
 #include "engine/hii/strings.h"
 #include "engine/input/keys.h"
 #include "include/protocols/setup_status.h"
+#include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "post/boot/hot_keys.h"
@@ -30,14 +31,16 @@ bool NoModifier(const KeyRecord& key) { return KeyShiftStateMatches(key.shiftSta
 
 void HandleKey(const KeyRecord& key) {
     PostFlowState& flow = PostFlow();
-    if (key.unicodeChar == 0 && (key.scanCode == kScanDelete || key.scanCode == kScanF2) && NoModifier(key)) {
-        flow.enterSetupRequest = true;
-    } else if (key.unicodeChar == u'.' && key.scanCode == 0 && NoModifier(key)) {
+    const bool setupKey = key.unicodeChar == 0 && (key.scanCode == kScanDelete || key.scanCode == kScanF2);
+    if ((setupKey || (key.unicodeChar == u'.' && key.scanCode == 0)) && NoModifier(key)) {
+        DebugPrint("POST: setup requested\n");
         flow.enterSetupRequest = true;
     } else if (key.unicodeChar == 0 && key.scanCode == kScanF8 && NoModifier(key)) {
+        DebugPrint("POST: boot menu requested\n");
         if (!std::exchange(bootMenuAnnounced, true)) PostMessageShow(GetString(str::kEnteringBootMenu).c_str());
         flow.bootFlowRequest = BootFlow::BootMenu;
     } else if (key.unicodeChar == u'\t' && key.scanCode == 0 && LogoScreen() != QuietBoot::TextScreen) {
+        DebugPrint("POST: text screen\n");
         LeaveLogoScreen();
         HookCallAll(hook::kPostLogoDismissed);
         ShowTextPostScreen();

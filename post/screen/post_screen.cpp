@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/core/hooks.h"
 #include "engine/hii/glyphs.h"
@@ -120,9 +121,8 @@ void OnConsoleDevice(ConsoleDevice& device) {
     if (!handle && !present) return;
     display.consoleReadiness |= device.bit;
     if ((display.consoleReadiness & kSignOnBits) == kSignOnBits && System().conIn && !display.signOnDone) {
-        ShowSignOn();
+        EnsureSignOn();
         RebuildKeyList();
-        display.signOnDone = 1;
     }
 }
 
@@ -317,6 +317,7 @@ void ShowSignOn() {
     if (ConsoleOut()) AdoptTextMode();
 
     HookCheckPasswordAtPost();
+    DebugPrint("POST: sign-on, quiet boot %d\n", static_cast<int>(LogoScreen()));
     const bool graphics = (PostDisplay().consoleReadiness & kGraphicsBit) != 0 && PostGraphics();
     if (graphics && LogoScreen() != QuietBoot::TextScreen) {
         SetPostState(PostState::LogoScreen);
@@ -336,6 +337,11 @@ void ShowSignOn() {
     StartHotKeyPollTimer();
 }
 
+void EnsureSignOn() {
+    if (std::exchange(PostDisplay().signOnDone, 1)) return;
+    ShowSignOn();
+}
+
 void ShowTextPostScreen() {
     efi::SimpleTextOutputProtocol* out = ConsoleOut();
     if (!out) return;
@@ -347,6 +353,8 @@ void ShowTextPostScreen() {
     std::vector<ScreenRow> written = WrittenMessages();
     ScreenClear();
     ScreenHideCursor();
+    // Once the console is known to be blank, no later flush writes blanks over the logo.
+    ScreenFlush();
     if (CurrentPostState() > PostState::InSetup) return MarkBgrtNotDisplayed();
     const int logoRows = DrawTextScreenLogo();
     if (booting) SetPostState(PostState::Booting);

@@ -14,6 +14,8 @@ Status RegisterConsoleNotifies();
 
 /// The start of the POST display. Runs once from the console notify; the flow and the browser may run it again.
 void ShowSignOn();
+/// The sign-on, unless it has run: a second one would undo what the user chose on the first, such as Tab.
+void EnsureSignOn();
 void ShowTextPostScreen();
 /// Tab, a prompt or the platform: the logo gives way to the text POST screen.
 void LeaveLogoScreen();
