@@ -1,0 +1,47 @@
+// The IPv4 addressing that the network clients hand one another: an adapter's address, mask and routes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/uefi/network.h"
+
+namespace ovani::net {
+
+using efi::Ipv4Address;
+
+/// A route towards a subnet; 0.0.0.0/0.0.0.0 is the default route.
+struct NetRouteEntry {
+    Ipv4Address subnet;
+    Ipv4Address mask;
+    Ipv4Address gateway;
+};
+static_assert(sizeof(NetRouteEntry) == 12);
+
+/// What a connect member is given. The caller owns the routes.
+struct NetRouteInfo {
+    Ipv4Address stationAddress;
+    Ipv4Address subnetMask;
+    uint32_t routeCount;
+    NetRouteEntry* routes;
+};
+static_assert(offsetof(NetRouteInfo, routes) == 16 && sizeof(NetRouteInfo) == 24);
+
+/// The addresses that the update's clients share: the resolver writes the server's, the HTTP client reads it.
+struct NetAddressSet {
+    Ipv4Address stationAddress;
+    Ipv4Address dnsServer;
+    Ipv4Address pppLocalAddress;
+    Ipv4Address updateServer;
+};
+
+inline constexpr Ipv4Address kNoAddress{};
+inline constexpr Ipv4Address kHostMask{{255, 255, 255, 255}};
+
+/// Dotted decimal text such as "10.0.2.2", with blanks around it. Anything else, or more than 127 characters, gives
+/// nothing.
+std::optional<Ipv4Address> ParseIpv4(std::string_view text);
+
+}  // namespace ovani::net
