@@ -149,6 +149,14 @@ Drive& Firmware::AddDrive(const DevicePath& path, bool removable) {
     return drives_.emplace_back(path, removable, static_cast<uint8_t>(drives_.size()));
 }
 
+NetworkAdapter& Firmware::AddNetworkAdapter() {
+    const auto device = static_cast<uint8_t>(3 + networkAdapters_.size());
+    NetworkAdapter& adapter =
+        networkAdapters_.emplace_back(DevicePath(PciPath(device, 0)).Append(efi::kMacAddressNode, Bytes(33)));
+    adapter.Install();
+    return adapter;
+}
+
 void Firmware::Start(std::function<void()> body) {
     program.Load(std::move(body));
     program.Settle();

@@ -26,6 +26,7 @@
 #include "tests/fake/devices/graphics.h"
 #include "tests/fake/devices/keyboard.h"
 #include "tests/fake/devices/mouse.h"
+#include "tests/fake/devices/network.h"
 #include "tests/fake/devices/registers.h"
 #include "tests/fake/devices/text_console.h"
 #include "tests/fake/hii/config_routing.h"
@@ -106,6 +107,8 @@ public:
     /// On the next free port.
     Drive& AddUsbDrive() { return AddDrive(UsbPath(usbPorts_++), true); }
     Drive& AddSataDrive() { return AddDrive(SataPath(sataPorts_++), false); }
+    /// With its DHCP4, UDP4 and TCP4 services, and no peers yet.
+    NetworkAdapter& AddNetworkAdapter();
 
     /// Replaces the HII Package List protocol of the image, which at first holds the driver's own strings.
     void SetImagePackageList(ByteSpan list);
@@ -137,6 +140,7 @@ private:
     Bytes hobs_;
     std::vector<efi::ConfigurationTable> configurationTables_;
     std::list<Drive> drives_;
+    std::list<NetworkAdapter> networkAdapters_;
     uint8_t usbPorts_ = 0;
     uint16_t sataPorts_ = 0;
 };
