@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "platform/base/debug.h"
 #include "platform/uefi/network.h"
+#include "update/net/addressing.h"
 
 namespace ovani::net {
 
@@ -46,5 +48,20 @@ public:
     Protocol* Get() const { return static_cast<Protocol*>(interface_); }
     Protocol* operator->() const { return Get(); }
 };
+
+/// Adds the routes whose gateway is set to a UDP4 or TCP4 instance; the first failure is logged and ends it.
+template <typename Protocol>
+Status AddGatewayRoutes(Protocol* instance, const NetRouteInfo& routes, std::string_view failureLine) {
+    for (uint32_t i = 0; i < routes.routeCount && routes.routes; ++i) {
+        const NetRouteEntry& route = routes.routes[i];
+        if (route.gateway == kNoAddress) continue;
+        const Status status = instance->Routes(instance, false, &route.subnet, &route.mask, &route.gateway);
+        if (Failed(status)) {
+            DebugPrint(failureLine, status);
+            return status;
+        }
+    }
+    return Status::Success;
+}
 
 }  // namespace ovani::net

@@ -84,20 +84,8 @@ Status TcpConnection::Configure(const TcpPeer& peer) {
         DebugPrint("TCP Configure Fail\n");
         return status;
     }
-    return peer.routes ? AddRoutes(*peer.routes) : Status::Success;
-}
-
-Status TcpConnection::AddRoutes(const NetRouteInfo& routes) {
-    for (uint32_t i = 0; i < routes.routeCount && routes.routes; ++i) {
-        const NetRouteEntry& route = routes.routes[i];
-        if (route.gateway == kNoAddress) continue;
-        const Status status = tcp_->Routes(tcp_.Get(), false, &route.subnet, &route.mask, &route.gateway);
-        if (Failed(status)) {
-            DebugPrint("TCP Add Route Fail, Status = %r\n", status);
-            return status;
-        }
-    }
-    return Status::Success;
+    return peer.routes ? AddGatewayRoutes(tcp_.Get(), *peer.routes, "TCP Add Route Fail, Status = %r\n")
+                       : Status::Success;
 }
 
 Status TcpConnection::Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds) {

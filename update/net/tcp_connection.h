@@ -44,7 +44,6 @@ public:
 
 private:
     Status Configure(const TcpPeer& peer);
-    Status AddRoutes(const NetRouteInfo& routes);
     /// The token's status once its flag is set; a time-out resets the connection.
     Status Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds);
 

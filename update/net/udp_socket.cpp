@@ -40,7 +40,8 @@ Status UdpSocket::Open(efi::Handle adapter, const UdpPeer& peer, const NetRouteI
         return status;
     }
     if (routes) {
-        if (const Status status = AddRoutes(*routes); Failed(status)) {
+        if (const Status status = AddGatewayRoutes(udp_.Get(), *routes, "Udp Add Route Fail, Status = %r\n");
+            Failed(status)) {
             Close();
             return status;
         }
@@ -49,19 +50,6 @@ Status UdpSocket::Open(efi::Handle adapter, const UdpPeer& peer, const NetRouteI
     if (Succeeded(udp_->GetModeData(udp_.Get(), &chosen, nullptr, nullptr, nullptr))) config_ = chosen;
     DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", config_.stationPort);
     session_ = {peer.stationAddress, config_.stationPort, peer.remoteAddress, peer.remotePort};
-    return Status::Success;
-}
-
-Status UdpSocket::AddRoutes(const NetRouteInfo& routes) {
-    for (uint32_t i = 0; i < routes.routeCount && routes.routes; ++i) {
-        const NetRouteEntry& route = routes.routes[i];
-        if (route.gateway == kNoAddress) continue;
-        const Status status = udp_->Routes(udp_.Get(), false, &route.subnet, &route.mask, &route.gateway);
-        if (Failed(status)) {
-            DebugPrint("Udp Add Route Fail, Status = %r\n", status);
-            return status;
-        }
-    }
     return Status::Success;
 }
 

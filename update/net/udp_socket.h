@@ -35,7 +35,6 @@ public:
     bool IsOpen() const { return bool(udp_); }
 
 private:
-    Status AddRoutes(const NetRouteInfo& routes);
     Status Await(efi::Udp4CompletionToken& token, const CompletionFlag& flag, uint64_t milliseconds);
 
     Instance<efi::Udp4Protocol> udp_;

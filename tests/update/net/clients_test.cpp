@@ -117,16 +117,21 @@ TEST_F(Clients, DownloadOverOneConnectionWhateverTheSegments) {
     net.web = [&](std::string_view request) {
         return request.starts_with("GET /index ") ? fake::WebFile(index, 7) : fake::WebFile(archive, 4000);
     };
+    NetRouteEntry routes[] = {{{}, {}, kServer}, {{{10, 1, 0, 0}}, {{255, 255, 0, 0}}, kNoAddress}};
+    const NetRouteInfo route{kStation, kMask, 2, routes};
+    TcpPeer server = WebServer();
+    server.routes = &route;
     HttpClient http;
     Bytes body;
     Timed([&] {
-        ASSERT_EQ(http.Connect(WebServer()), Status::Success);
+        ASSERT_EQ(http.Connect(server), Status::Success);
         ASSERT_EQ(http.Get("update.ovani.test", "/index", kLargest, body), Status::Success);
         EXPECT_EQ(body, index);
         ASSERT_EQ(http.Get("update.ovani.test", "/fw/B1401.zip", kLargest, body), Status::Success);
         EXPECT_EQ(body, archive);
     });
     EXPECT_EQ(net.connections, 1u);
+    EXPECT_THAT(net.routesAdded, testing::ElementsAre(kServer));  // only the route through a gateway
     ASSERT_EQ(net.webRequests.size(), 2u);
     EXPECT_EQ(net.webRequests[1],
               "GET /fw/B1401.zip HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\n"
