@@ -1,5 +1,7 @@
 #include "engine/input/keys.h"
 
+#include "platform/base/scope.h"
+
 #include "include/protocols/key_code_input.h"
 #include "platform/base/events.h"
 #include "platform/base/protocols.h"
@@ -30,6 +32,8 @@ efi::Event KeyEvent(efi::Handle console) {
 
 // Lets the processor sleep until a key comes or the time is up. False when waiting is not possible, as above the
 // application priority.
+int keyWaiters = 0;
+
 bool WaitForKey() {
     efi::Event keyEvent = KeyEvent(System().consoleInHandle);
     if (!keyEvent || CurrentTpl() != efi::Tpl::Application) return false;
@@ -52,7 +56,11 @@ std::optional<KeyRecord> ReadKeyDroppingRest() {
     return key;
 }
 
+bool KeysAwaited() { return keyWaiters > 0; }
+
 std::optional<KeyRecord> ReadKeyWithTimeout() {
+    ++keyWaiters;
+    const ScopeExit done([] { --keyWaiters; });
     if (WaitForKey()) return ReadKeyDroppingRest();
     for (uint64_t waited = 0; waited < kKeyTimeoutMilliseconds; ++waited) {
         if (const std::optional<KeyRecord> key = ReadKeyDroppingRest()) return key;

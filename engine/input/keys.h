@@ -16,6 +16,8 @@ std::optional<KeyRecord> ReadKeyDroppingRest();
 
 /// Waits up to 50 ms for `ReadKeyDroppingRest` to give a key. Works at any task priority.
 std::optional<KeyRecord> ReadKeyWithTimeout();
+/// While a box or prompt waits in ReadKeyWithTimeout: the keys are its own, and a timer must not take them.
+bool KeysAwaited();
 
 /// Where `wanted` has both bits of a left/right pair, either key meets it; all other modifiers must be equal.
 bool KeyShiftStateMatches(uint32_t actual, uint32_t wanted);

@@ -78,7 +78,7 @@ SetupStatusProtocol setupStatus{
 
 void CheckPostHotKeys() {
     // The keys typed into a prompt are the prompt's.
-    if (!HasServices() || !System().conIn || IsPasswordPromptActive()) return;
+    if (!HasServices() || !System().conIn || IsPasswordPromptActive() || KeysAwaited()) return;
     while (!RequestSet()) {
         const std::optional<KeyRecord> key = ReadKeyDroppingRest();
         if (!key || key->IsEmpty()) return;

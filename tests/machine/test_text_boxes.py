@@ -39,9 +39,12 @@ def test_a_question_is_drawn_and_answered_in_three_scripts(machine):
         assert machine.wait_for_log(r"^answer: (\d)$")[1] == str(answer)
 
 
-def only_a_box(picture):
-    """Whether nothing but one box is on the black screen: what the boxes before it covered has come back."""
-    return picture.getbbox() == blue_area(picture)
+def only_a_box(picture, backdrop):
+    """Whether nothing but one box is on the POST screen: what the boxes before it covered has come back."""
+    box = blue_area(picture)
+    outside = ImageChops.difference(picture, backdrop)
+    outside.paste((0, 0, 0), box)
+    return box and not outside.getbbox()
 
 
 def test_a_menu_an_edit_box_and_a_progress_box_answer_and_leave_the_screen_as_it_was(machine):
@@ -56,7 +59,7 @@ def test_a_menu_an_edit_box_and_a_progress_box_answer_and_leave_the_screen_as_it
     assert machine.wait_for_log(r"^menu: (\S+) (\d+)$").groups() == ("EFI_SUCCESS", "29")
 
     machine.wait_for_log("^edit$")
-    assert only_a_box(machine.settled_screen())
+    edit = machine.settled_screen()
     machine.type("12")
     machine.press_and_settle("tab")
     machine.type("pw")
@@ -66,10 +69,12 @@ def test_a_menu_an_edit_box_and_a_progress_box_answer_and_leave_the_screen_as_it
 
     machine.wait_for_log("^progress 0$")
     empty = machine.settled_screen()
-    assert only_a_box(empty)
     machine.press("a")
     machine.wait_for_log("^progress 100$")
     assert differs(empty, machine.settled_screen(name="text-progress-full"))
     machine.press("a")
     machine.wait_for_log("^progress closed$")
-    assert not machine.settled_screen().getbbox()
+    # The boxes came during POST, so the POST screen is what stays.
+    backdrop = machine.settled_screen()
+    assert not blue_area(backdrop)
+    assert only_a_box(edit, backdrop) and only_a_box(empty, backdrop)
