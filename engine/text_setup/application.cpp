@@ -10,6 +10,7 @@
 #include "engine/text_setup/page_history.h"
 #include "engine/text_setup/page_lookup.h"
 #include "engine/text_setup/services.h"
+#include "engine/text_setup/version_strings.h"
 #include "engine/variables/save.h"
 #include "platform/base/scope.h"
 
@@ -185,6 +186,7 @@ Status RunTextSetup() {
         PageHistoryClear();
     });
     RETURN_IF_FAILED(application->Initialize());
+    UpdateVersionStrings();
 
     UiAction& action = application->Action();
     while (application && !application->Exit()) {

@@ -389,7 +389,13 @@ Status UiFrame::HandleAction(UiAction& action) {
         return Status::Unsupported;
     }
     if (UiControl* focused = Focused(); focused && Succeeded(focused->HandleAction(action))) return Status::Success;
-    if (layout_.type != Controls) return Status::Unsupported;
+    if (layout_.type != Controls) {
+        // The menu bar and the help take their keys without the focus.
+        for (const auto& control : controls_) {
+            if (Succeeded(control->HandleAction(action))) return Status::Success;
+        }
+        return Status::Unsupported;
+    }
 
     const EngineAction meaning = action.Meaning();
     if (meaning != EngineAction::None || IsHotKey(*key)) {
