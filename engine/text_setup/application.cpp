@@ -150,7 +150,11 @@ void UiApplication::Draw() {
 
 Status UiApplication::HandleAction(UiAction& action) {
     currentAction_ = &action;
-    const ScopeExit clear([this] { currentAction_ = nullptr; });
+    const PageIndex before = currentPage_;
+    const ScopeExit clear([this, before] {
+        currentAction_ = nullptr;
+        static_cast<void>(PageHistoryPush(before, currentPage_));
+    });
     UiPage* page = Page(currentPage_);
     const bool modal = page && page->HasModalControl();
     if (!modal && action.Key()) {

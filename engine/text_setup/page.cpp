@@ -84,7 +84,6 @@ Status UiPage::HandleAction(UiAction& action) {
             result = Status::Success;
         }
     }
-    if (Succeeded(result) && !action.Ticks()) static_cast<void>(PageHistoryPush(index_, TextSetupCurrentPage()));
     return result;
 }
 

@@ -40,10 +40,6 @@ Status PageHistoryPush(PageIndex from, PageIndex to) {
     if (from == to) return Status::Success;
     const auto target = KeyOf(to);
     if (!target) return Status::Aborted;
-    if (history.empty()) {
-        const auto start = KeyOf(from);
-        if (start) history.push_back({*start, std::nullopt});
-    }
     for (size_t i = 0; i < history.size(); ++i) {
         if (history[i].page != *target) continue;
         history.resize(i + 1);

@@ -8,7 +8,8 @@
 
 namespace ovani {
 
-/// Nothing happens for equal pages. A page already in the history cuts it back to that page.
+/// Nothing happens for equal pages. A page already in the history cuts it back to that page; the first page that is
+/// entered has no way back in the history.
 Status PageHistoryPush(PageIndex from, PageIndex to);
 /// The page that the user came to `page` from; NotFound when the history has no such way.
 Status PageHistoryFind(PageIndex page, PageIndex& parent);
