@@ -4,8 +4,10 @@
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
+#include "engine/questions/control_values.h"
 #include "engine/text_setup/application.h"
 #include "engine/variables/cache.h"
+#include "include/variables/password_record.h"
 #include "platform/base/strings.h"
 #include "tests/engine/text_screen.h"
 #include "tests/system/system_fixture.h"
@@ -40,75 +42,142 @@ protected:
         for (int i = 0; i < 40 && FocusedPrompt() != prompt; ++i) firmware.Press(fake::kDown);
         ASSERT_EQ(ToUtf8(FocusedPrompt()), ToUtf8(prompt));
     }
-    /// The controls frame of the 100-column layout, and the column of the scroll bar.
-    std::string ControlsArea() { return ConsoleArea(firmware.console, 1, 3, 65, 26); }
-    std::string Row(size_t row) { return ConsoleArea(firmware.console, 0, row, 100, 1); }
+    /// The controls frame of the 100-column layout with its scroll bar, without blanks at the ends of lines.
+    std::string ControlsArea() { return Trimmed(ConsoleArea(firmware.console, 1, 3, 65, 26)); }
+    std::string Row(size_t row) { return Trimmed(ConsoleArea(firmware.console, 0, row, 100, 1)); }
+    static std::string Trimmed(std::string text) {
+        std::string trimmed;
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end - start);
+            line.erase(line.find_last_not_of(' ') + 1);
+            trimmed += line + "\n";
+            start = end + 1;
+        }
+        while (trimmed.ends_with("\n\n")) trimmed.pop_back();
+        return trimmed;
+    }
     void Dump() { std::cout << firmware.console.Text(); }
 
     Status result = Status::NotStarted;
 };
 
-TEST_F(TextSetup, Walk) {
+TEST_F(TextSetup, WalksThroughTheBoardsFormsEditsEveryKindAndSaves) {
     Open();
     OpenTab(u"Main");
+    EXPECT_EQ(ControlsArea(), R"(  Firmware Information
+  Motherboard                          Brask M100-ORBIT
+  Platform Firmware                    Host
+  UEFI Revision                        2.7
+  :--:
+  Processor and Memory
+  Processor                            N/A
+  Processor Speed                      N/A
+  Total Memory                         N/A
+  Memory Speed                         N/A
+  :--:
+  System Language                      [English]
+  System Date                          [Thursday 03/14/2024]
+  System Time                          [09:26:53]
+► Security
+)");
+
+    // The date and time go to the clock at once.
     FocusOn(u"System Date");
     firmware.Press(u'+');
+    EXPECT_EQ(firmware.clock.Now().month, 4);
     FocusOn(u"System Time");
     firmware.Press(u'0', u'7', fake::kTab);
-    Dump();
+    EXPECT_EQ(firmware.clock.Now().hour, 7);
+    EXPECT_TRUE(firmware.console.Shows(u"System Date                          [Sunday 04/14/2024]"));
+
+    // A sub-page shows only its tab; its password is asked for twice and kept as the engine stores it.
     FocusOn(u"Security");
     firmware.Press(fake::kEnter);
+    EXPECT_EQ(Row(1), "                       Main\n");
     FocusOn(u"Administrator Password");
     firmware.Press(fake::kEnter);
-    Dump();
+    EXPECT_TRUE(firmware.console.Shows(u"Create New Password"));
     firmware.Type(u"abc");
     firmware.Press(fake::kEnter);
-    Dump();
+    EXPECT_TRUE(firmware.console.Shows(u"Confirm New Password"));
     firmware.Type(u"abc");
     firmware.Press(fake::kEnter);
-    Dump();
     firmware.Press(fake::kEsc);
+    EXPECT_EQ(ToUtf8(PageTitle()), "Main");
 
+    // Optimized defaults undo a change; then a one-of, a checkbox, a typed number and a string are changed.
     OpenTab(u"Tuning");
     FocusOn(u"Overclock Tuner");
     firmware.Press(u'+');
+    EXPECT_TRUE(firmware.console.Shows(u"Base Clock (MHz)"));
+    firmware.Press(fake::F(5), fake::kEnter);
+    EXPECT_FALSE(firmware.console.Shows(u"Base Clock (MHz)"));
+    firmware.Press(u'+');
     FocusOn(u"Base Clock (MHz)");
     firmware.Press(u'1', u'0', u'5', fake::kEnter);
-    Dump();
+    FocusOn(u"Performance Boost");
+    firmware.Press(u'+');
     FocusOn(u"DRAM Timing Control");
     firmware.Press(fake::kEnter);
     FocusOn(u"CAS Latency (tCL)");
-    firmware.Press(fake::kEnter);
-    Dump();
-    firmware.Press(fake::kBackspace, fake::kBackspace, fake::kBackspace, fake::kBackspace, u'1', u'6', fake::kEnter);
-    Dump();
+    firmware.Press(fake::kEnter, fake::kBackspace, fake::kBackspace, fake::kBackspace, fake::kBackspace, u'1', u'6',
+                   fake::kEnter);
     firmware.Press(fake::kEsc);
+
+    // The reset button puts back the defaults of its own page only.
     FocusOn(u"Power Limits");
     firmware.Press(fake::kEnter);
     FocusOn(u"Sustained Power Limit (W)");
     firmware.Press(u'7', u'0', fake::kEnter);
-    Dump();
+    EXPECT_TRUE(firmware.console.Shows(u"Sustained Power Limit (W)            70"));
     FocusOn(u"Restore These Limits");
     firmware.Press(fake::kEnter);
-    Dump();
+    EXPECT_TRUE(firmware.console.Shows(u"Sustained Power Limit (W)            65"));
     firmware.Press(fake::kEsc);
+    EXPECT_EQ(ToUtf8(PageTitle()), "Tuning");
 
+    // An ordered list is rearranged in its list box.
     OpenTab(u"Advanced");
     FocusOn(u"PCI Express");
     firmware.Press(fake::kEnter);
     FocusOn(u"Display Priority");
-    Dump();
+    firmware.Press(fake::kEnter, fake::kDown, u'+');
+    EXPECT_EQ(ControlsArea(), R"(  PCIEX16 Link Speed                   [Auto]
+  Above 4G Decoding                    [Enabled]
+  Resizable BAR                        [Disabled]
+  Display Priority                     [PCIEX16]
+                                       [PCIEX4]
+                                       [Integrated]
+
+
+
+
+                                   ┌──── Display Priority ───┐
+                                   │ PCIEX4                  │
+                                   │ PCIEX16                 │
+                                   │ Integrated              │
+                                   └─────────────────────────┘
+)");
     firmware.Press(fake::kEnter);
-    Dump();
-    firmware.Press(fake::kDown, u'+');
-    Dump();
-    firmware.Press(fake::kEnter);
-    Dump();
+
     firmware.Press(fake::F(10));
-    Dump();
+    EXPECT_TRUE(firmware.console.Shows(u"Save configuration and exit?"));
     firmware.Press(fake::kEnter);
-    Dump();
-    std::cout << int(firmware.GetState()) << "\n";
+    ASSERT_EQ(firmware.GetState(), fake::State::Returned);
+    EXPECT_EQ(result, Status::Success);
+
+    EXPECT_EQ(StoredValue(u"Overclock Tuner"), 1u);
+    EXPECT_EQ(StoredValue(u"Base Clock (MHz)"), 105u);
+    EXPECT_EQ(StoredValue(u"Performance Boost"), 1u);
+    EXPECT_EQ(StoredValue(u"Sustained Power Limit (W)"), 65u);
+    EXPECT_THAT(StoredBytes(u"CAS Latency (tCL)"), testing::ElementsAre('1', 0, '6', 0, 0, 0, 0, 0));
+    EXPECT_THAT(StoredBytes(u"Display Priority"), testing::ElementsAre(2, 1, 3));
+    const auto passwords = firmware.variables.Get<PasswordRecord>();
+    const ByteSpan administrator =
+        BytesOfElements(std::u16string_view(passwords.administrator, PasswordRecord::kMaxLength));
+    EXPECT_EQ(Bytes(administrator.begin(), administrator.end()),
+              EncodePassword(u"ABC", sizeof passwords.administrator));
 }
 
 }  // namespace
