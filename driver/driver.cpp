@@ -7,6 +7,8 @@
 #include "engine/browser/hosts.h"
 #include "engine/core/startup.h"
 #include "engine/post_state.h"
+#include "engine/text_setup/services.h"
+#include "post/boot/entries.h"
 #include "post/boot/launcher.h"
 #include "post/boxes/boxes.h"
 #include "post/controls/special_actions.h"
@@ -91,6 +93,12 @@ std::optional<std::u16string> SecurityDriveName(uint16_t drive) {
     return found->label;
 }
 
+// The boot manager's share of the engine's text-mode setup. The drive-password members wait for drive security.
+void BindTextSetup() {
+    TextSetup().adjacentLegacyDevice = GetAdjacentLegacyDevice;
+    TextSetup().runSpecialControlAction = RunSpecialControlAction;
+}
+
 }  // namespace
 
 Status StartDriver(efi::Handle image) {
@@ -100,6 +108,7 @@ Status StartDriver(efi::Handle image) {
     SetLaunchHost(&postHosts);
     SpecialActions().selectSecurityDrive = SelectSecurityDrive;
     Features().securityDriveName = SecurityDriveName;
+    BindTextSetup();
     FilterHiddenOptions() = settings::kFilterHiddenOptions;
     return SetupEngineEntry(image, {.services = postServices,
                                     .bootLogo = bootLogo,
