@@ -11,6 +11,7 @@
 #include "post/screen/logo.h"
 #include "post/security/drive_security.h"
 #include "post/security/passwords.h"
+#include "setupui/questions/engine_date_time.h"
 
 namespace ovani {
 namespace {
@@ -50,7 +51,7 @@ constexpr HookEntry kHookTable[] = {
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),
     Register<>(hook::kAfterSignOn),
-    Register<>(hook::kSetupDataReady),
+    Register<PatchDateTimeMethods>(hook::kSetupDataReady),
     Register<>(hook::kPostTextScreenReady),
     Register<>(hook::kSpare5),
     Register<>(hook::kPostLogoDismissed),
