@@ -59,16 +59,12 @@ void EditControl::EndEdit(bool restore) {
 Status EditControl::Draw() {
     const ConditionResult state = State();
     if (!IsVisible(state)) return Status::Unsupported;
-    const bool grayed = state == ConditionResult::GrayedOut;
-    TextAttribute prompt =
-        (focus_ ? colors_.focusedLabelForeground : colors_.labelForeground) | colors_.controlBackground;
-    TextAttribute field =
-        focus_ ? colors_.editBackground | (editing_ ? colors_.popupForeground : colors_.selectedForeground)
-               : colors_.controlForeground | colors_.controlBackground;
-    if (grayed) {
-        prompt = (prompt & paper::kMask) | ink::kDarkGray;
-        field = (field & paper::kMask) | ink::kDarkGray;
-    }
+    const TextAttribute prompt =
+        Grayed((focus_ ? colors_.focusedLabelForeground : colors_.labelForeground) | colors_.controlBackground, state);
+    const TextAttribute field =
+        Grayed(focus_ ? colors_.editBackground | (editing_ ? colors_.popupForeground : colors_.selectedForeground)
+                      : colors_.controlForeground | colors_.controlBackground,
+               state);
     DrawPrompt(Prompt(), prompt);
 
     // The field never reaches past the control, however narrow that is.

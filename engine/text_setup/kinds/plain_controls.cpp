@@ -24,10 +24,6 @@ constexpr int kLabelMargin = 2;
 /// An action under a SUPPRESS_IF that compares with this is polled: its driver is called at each refresh.
 constexpr uint16_t kPolledActionMark = 11;
 
-TextAttribute Grayed(TextAttribute attribute) {
-    return static_cast<TextAttribute>((attribute & paper::kMask) | ink::kDarkGray);
-}
-
 std::u16string CutWithEllipsis(std::u16string_view text, int width) {
     if (TextCells(text) <= width) return std::u16string(text);
     return std::u16string(FitText(text, std::max(width - 3, 0))) + u"...";
@@ -103,17 +99,7 @@ std::u16string LabelControl::Text() const {
 Status LabelControl::Draw() {
     const ConditionResult state = State();
     if (!IsVisible(state)) return Status::Unsupported;
-    TextAttribute colors = focus_ ? colors_.selectedForeground | colors_.selectedBackground
-                                  : colors_.controlForeground | colors_.controlBackground;
-    if (state == ConditionResult::GrayedOut) colors = Grayed(colors);
-    const std::u16string text = Text();
-    if (area_.height <= 1) {
-        ScreenWriteText(area_.column, area_.row, FitText(text, std::max(area_.width, 0)), colors);
-    } else {
-        ScreenWriteWrapped(area_, text, colors);
-    }
-    ScreenMarkRowsDirty(area_.row, area_.row);
-    return DrawResult(state);
+    return DrawLine(Text(), state);
 }
 
 Status LabelControl::HandleAction(UiAction& action) {
@@ -127,7 +113,7 @@ int LabelControl::GetControlHeight(std::optional<int> frameWidth) {
     return std::max(static_cast<int>(WrapText(Text(), std::max(frame - kLabelMargin, 1)).size()), 1);
 }
 
-Status ActionControl::Initialize(const ControlRecord& record) {
+Status ButtonControl::Initialize(const ControlRecord& record) {
     const StringId help = record.help;
     RETURN_IF_FAILED(SetupControl::Initialize(record));
     record_.help = help != 0 ? help : IfrHelpToken(record.opcode);
@@ -149,13 +135,6 @@ Status ActionControl::HandleAction(UiAction& action) {
         SaveValueBeforeChange(nullptr);
         static_cast<void>(FormCallbackForControl(record_, CallbackAction::Changing));
     }
-    return Status::Success;
-}
-
-Status ResetButton::Initialize(const ControlRecord& record) {
-    const StringId help = record.help;
-    RETURN_IF_FAILED(SetupControl::Initialize(record));
-    record_.help = help != 0 ? help : IfrHelpToken(record.opcode);
     return Status::Success;
 }
 

@@ -40,24 +40,25 @@ protected:
     virtual std::u16string Text() const;
 };
 
-/// Sends the driver its CHANGING and CHANGED, and routes its configuration string.
-class ActionControl : public LabelControl {
+/// A label that acts: its help is the record's, else the opcode's.
+class ButtonControl : public LabelControl {
 public:
     Status Initialize(const ControlRecord& record) override;
-    Status HandleAction(UiAction& action) override;
 
 protected:
     std::u16string Text() const override { return Prompt(); }
 };
 
-/// Loads the defaults of the store that it names into every question of its page.
-class ResetButton : public LabelControl {
+/// Sends the driver its CHANGING and CHANGED, and routes its configuration string.
+class ActionControl : public ButtonControl {
 public:
-    Status Initialize(const ControlRecord& record) override;
     Status HandleAction(UiAction& action) override;
+};
 
-protected:
-    std::u16string Text() const override { return Prompt(); }
+/// Loads the defaults of the store that it names into every question of its page.
+class ResetButton : public ButtonControl {
+public:
+    Status HandleAction(UiAction& action) override;
 };
 
 /// Opens the page that it names, marked with a pointer in the indent left of it.

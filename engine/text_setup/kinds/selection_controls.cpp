@@ -108,10 +108,7 @@ Status PopupSelection::Draw() {
     if (listBox_) return listBox_->Draw();
     const ConditionResult state = State();
     if (!IsVisible(state)) return Status::Unsupported;
-    const bool grayed = state == ConditionResult::GrayedOut;
-    const auto gray = [grayed](TextAttribute attribute) {
-        return grayed ? static_cast<TextAttribute>((attribute & paper::kMask) | ink::kDarkGray) : attribute;
-    };
+    const auto gray = [state](TextAttribute attribute) { return Grayed(attribute, state); };
     RETURN_IF_FAILED(ReadOptions());
     Sync();
     DrawPrompt(Prompt(), gray(PromptColors()));
@@ -301,10 +298,7 @@ Status OrderedList::Draw() {
     if (listBox_) return listBox_->Draw();
     const ConditionResult state = State();
     if (!IsVisible(state)) return Status::Unsupported;
-    const bool grayed = state == ConditionResult::GrayedOut;
-    const auto gray = [grayed](TextAttribute attribute) {
-        return grayed ? static_cast<TextAttribute>((attribute & paper::kMask) | ink::kDarkGray) : attribute;
-    };
+    const auto gray = [state](TextAttribute attribute) { return Grayed(attribute, state); };
     RETURN_IF_FAILED(ReadOptions());
     Sort();
     DrawPrompt(Prompt(), gray(PromptColors()));

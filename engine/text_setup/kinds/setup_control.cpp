@@ -34,6 +34,24 @@ Status SetupControl::DrawResult(ConditionResult state) {
     return state == ConditionResult::GrayedOut ? kDrawnGrayedOut : Status::Success;
 }
 
+TextAttribute SetupControl::Grayed(TextAttribute attribute, ConditionResult state) {
+    if (state != ConditionResult::GrayedOut) return attribute;
+    return static_cast<TextAttribute>((attribute & paper::kMask) | ink::kDarkGray);
+}
+
+Status SetupControl::DrawLine(std::u16string_view text, ConditionResult state) {
+    const TextAttribute colors = Grayed(focus_ ? colors_.selectedForeground | colors_.selectedBackground
+                                               : colors_.controlForeground | colors_.controlBackground,
+                                        state);
+    if (area_.height <= 1) {
+        ScreenWriteText(area_.column, area_.row, FitText(text, std::max(area_.width, 0)), colors);
+    } else {
+        ScreenWriteWrapped(area_, text, colors);
+    }
+    ScreenMarkRowsDirty(area_.row, area_.row);
+    return DrawResult(state);
+}
+
 std::u16string SetupControl::Prompt() const {
     std::u16string prompt = GetString(record_.handle, IfrPromptToken(record_.opcode));
     return prompt.empty() ? u" " : prompt;

@@ -29,6 +29,10 @@ protected:
     }
     /// Success, or 3 for a control drawn grayed out.
     static Status DrawResult(ConditionResult state);
+    /// The attribute with a dark grey foreground when the control is grayed out.
+    static TextAttribute Grayed(TextAttribute attribute, ConditionResult state);
+    /// A line of text that stands for the whole control, in the selected colours while it has the focus.
+    Status DrawLine(std::u16string_view text, ConditionResult state);
 
     /// The question's prompt; one blank when it has none.
     std::u16string Prompt() const;

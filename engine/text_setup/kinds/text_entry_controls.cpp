@@ -24,10 +24,6 @@ namespace {
 constexpr int kPromptMargin = 2;
 constexpr int kValueMargin = 4;
 
-TextAttribute Grayed(TextAttribute attribute) {
-    return static_cast<TextAttribute>((attribute & paper::kMask) | ink::kDarkGray);
-}
-
 void UpperCase(std::u16string& text) {
     for (char16_t& character : text) {
         if (character >= u'a' && character <= u'z') character = static_cast<char16_t>(character - u'a' + u'A');
@@ -82,16 +78,7 @@ Status PasswordControl::Draw() {
     if (!IsVisible(state)) return Status::Unsupported;
     const std::u16string prompt = GetString(record_.handle, IfrPromptToken(record_.opcode));
     if (prompt.empty()) return Status::OutOfResources;
-    TextAttribute colors = focus_ ? colors_.selectedForeground | colors_.selectedBackground
-                                  : colors_.controlForeground | colors_.controlBackground;
-    if (state == ConditionResult::GrayedOut) colors = Grayed(colors);
-    if (area_.height < 2) {
-        ScreenWriteText(area_.column, area_.row, FitText(prompt, std::max(area_.width, 0)), colors);
-    } else {
-        ScreenWriteWrapped(area_, prompt, colors);
-    }
-    ScreenMarkRowsDirty(area_.row, area_.row);
-    return DrawResult(state);
+    return DrawLine(prompt, state);
 }
 
 Status PasswordControl::HandleAction(UiAction& action) {
@@ -229,13 +216,12 @@ void StringControl::ReadValue() {
 Status StringControl::Draw() {
     const ConditionResult state = State();
     if (!IsVisible(state)) return Status::Unsupported;
-    const bool grayed = state == ConditionResult::GrayedOut;
     const TextAttribute valueForeground = focus_ ? colors_.focusedLabelForeground : colors_.labelForeground;
     const TextAttribute selected = colors_.selectedForeground | colors_.selectedBackground;
     ReadValue();
     TextAttribute prompt = focus_ && value_.empty() ? selected : valueForeground | colors_.controlBackground;
     TextAttribute value = focus_ ? selected : valueForeground | colors_.controlBackground;
-    if (grayed) prompt = Grayed(prompt), value = Grayed(value);
+    prompt = Grayed(prompt, state), value = Grayed(value, state);
     DrawPrompt(Prompt(), prompt);
 
     if (!value_.empty()) {
