@@ -192,12 +192,12 @@ Status RunTextSetup() {
     RETURN_IF_FAILED(application->Initialize());
     UpdateVersionStrings();
 
+    // The page is drawn anew after every action that something took, and after every key.
     UiAction& action = application->Action();
-    while (application && !application->Exit()) {
-        application->Draw();
+    for (bool changed = true; application && !application->Exit();) {
+        if (changed) application->Draw();
         action.ClearAction();
-        if (!action.GetAction()) continue;
-        if (application) application->HandleAction(action);
+        changed = action.GetAction() && (Succeeded(application->HandleAction(action)) || !action.Ticks());
     }
     return Status::Success;
 }

@@ -36,7 +36,6 @@ bool UiPage::HasModalControl() const {
 }
 
 void UiPage::SetTexts() {
-    const PageRecord* record = Tables().Page(index_);
     const auto setMemo = [this](FrameType type, std::u16string text) {
         if (UiFrame* frame = FrameOfType(type); frame && frame->Memo()) frame->Memo()->SetText(std::move(text));
     };
@@ -50,7 +49,6 @@ void UiPage::SetTexts() {
             GetString(kOwnPackage, Tables().layout.title != 0 ? Tables().layout.title : str::kSetupTitle));
     setMemo(FrameType::KeyHelp, GetString(kOwnPackage, str::kKeyLegend));
     setMemo(FrameType::BottomLine, GetString(kOwnPackage, str::kVersionLine));
-    static_cast<void>(record);
 }
 
 Status UiPage::Draw() {
