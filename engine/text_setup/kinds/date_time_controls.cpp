@@ -161,6 +161,12 @@ Status TimeControl::HandleInput(TimeControl& control, UiAction& action) {
     return status;
 }
 
+Status TimeControl::SetFocus(bool focus) {
+    const Status status = DateTimeControl::SetFocus(focus);
+    if (Succeeded(status)) ResetFieldBounds();
+    return status;
+}
+
 uint8_t& TimeControl::FieldOf(efi::Time& time) const {
     if (field_ == kHour) return time.hour;
     return field_ == kMinute ? time.minute : time.second;

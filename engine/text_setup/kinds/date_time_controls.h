@@ -91,6 +91,8 @@ public:
 
     static Status DrawOnScreen(TimeControl& control);
     static Status HandleInput(TimeControl& control, UiAction& action);
+    /// Also widens the field bounds again.
+    Status SetFocus(bool focus) override;
 
     void StartDigits() override;
     void ShiftDigit(char16_t digit) override;

@@ -91,6 +91,22 @@ TEST_F(SetupControls, UnsignedNumbersNeitherWrapWhenSteppedNorNarrowWhenTyped) {
     EXPECT_EQ(Value(kQuestion), 44u);
 }
 
+TEST_F(SetupControls, ControlsNarrowerThanTheirValueColumnCutTheirValues) {
+    Show({ifr::OneOf({.id = kQuestion, .store = kData, .prompt = kPrompt}, {ifr::Option(kFirstOption, 0)}),
+          ifr::Numeric({.id = kNeighbour, .store = kData, .offset = 1, .prompt = kPrompt}, 1)});
+    ASSERT_EQ(Edit(kNeighbour, 123), Status::Success);
+    StartTextScreen(firmware);
+    for (size_t i = 0; i < frame->ControlCount(); ++i) {
+        UiControl& control = frame->ControlAt(i);
+        control.SetDimensions(3, 1);
+        EXPECT_EQ(control.Draw(), Status::Success);
+    }
+    ScreenFlush();
+    EXPECT_TRUE(firmware.console.Shows(u"[...]"));
+    EXPECT_FALSE(firmware.console.Shows(u"[Option]"));
+    EXPECT_FALSE(firmware.console.Shows(u"123"));
+}
+
 TEST_F(SetupControls, AOneOfWiderThanTwoBytesIsRepairedToItsWholeDefault) {
     Show({ifr::OneOf({.id = kQuestion, .store = kData, .prompt = kPrompt},
                      {ifr::Option(kFirstOption, 0x10000, 0, 4), ifr::Option(kFirstOption + 1, 0x20000, 0, 4),
