@@ -93,10 +93,33 @@ std::optional<std::u16string> SecurityDriveName(uint16_t drive) {
     return found->label;
 }
 
-// The boot manager's share of the engine's text-mode setup. The drive-password members wait for drive security.
+// The drive-password questions of the drive page: the user's at `userPassword`, the master's after it.
+HddPasswordControl DrivePasswordKind(const ControlRecord& control) {
+    return control.valueOffset == offsetof(DriveSecurityStatus, userPassword) ? HddPasswordControl::User
+                                                                              : HddPasswordControl::Master;
+}
+
+bool DrivePasswordSet(const ControlRecord& control) {
+    return Succeeded(VerifyDrivePassword(DrivePasswordKind(control) == HddPasswordControl::User, {}, false));
+}
+
+Status CheckDrivePassword(const ControlRecord& control, std::u16string_view password) {
+    return VerifyDrivePassword(DrivePasswordKind(control) == HddPasswordControl::User, password, true);
+}
+
+Status SetControlDrivePassword(const ControlRecord& control, std::u16string_view password) {
+    return SetDrivePassword(CurrentSecurityDrive(), password, DrivePasswordKind(control));
+}
+
+// What the engine's text-mode setup needs of the boot manager and of drive security.
 void BindTextSetup() {
-    TextSetup().adjacentLegacyDevice = GetAdjacentLegacyDevice;
-    TextSetup().runSpecialControlAction = RunSpecialControlAction;
+    TextSetupServices& services = TextSetup();
+    services.adjacentLegacyDevice = GetAdjacentLegacyDevice;
+    services.runSpecialControlAction = RunSpecialControlAction;
+    services.drivePasswordSet = DrivePasswordSet;
+    services.checkDrivePassword = CheckDrivePassword;
+    services.setDrivePassword = SetControlDrivePassword;
+    services.refreshDriveSecurityPage = RefreshDriveSecurityPage;
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ struct TextSetupServices {
     uint16_t (*adjacentLegacyDevice)(const ControlRecord& row, bool up) = nullptr;
     /// What a special control does when it is entered: boot an entry, a board action, and the like.
     bool (*runSpecialControlAction)(ControlRecord& control) = nullptr;
-    /// Success when the drive's state makes asking for its current password needless.
-    Status (*verifyDrivePassword)(const ControlRecord& control) = nullptr;
+    /// Whether the drive that a drive-password question stands for has that password set.
+    bool (*drivePasswordSet)(const ControlRecord& control) = nullptr;
+    /// Success when the drive takes the text as its current password.
+    Status (*checkDrivePassword)(const ControlRecord& control, std::u16string_view password) = nullptr;
     /// Sets or, with an empty text, clears the password of the drive that the control stands for.
     Status (*setDrivePassword)(const ControlRecord& control, std::u16string_view password) = nullptr;
     /// Reads the drive's security state again after a change.

@@ -306,6 +306,8 @@ Status SetDrivePassword(size_t index, std::u16string_view text, HddPasswordContr
     return result;
 }
 
+size_t CurrentSecurityDrive() { return list.current; }
+
 void ReadDriveSecurityStatus(DriveSecurityStatus& status, size_t index) {
     SecurityDrive* drive = GetSecurityDrive(index);
     if (!drive) return;

@@ -43,6 +43,8 @@ Status UnlockDrive(std::u16string_view text, SecurityDrive& drive, HddPasswordCo
 /// An empty text removes the password, with the one that unlocked the drive.
 Status SetDrivePassword(size_t index, std::u16string_view text, HddPasswordControl control);
 
+/// The drive that "IDESecDev" describes.
+size_t CurrentSecurityDrive();
 /// Fills the fields of the current drive and makes `index` current.
 void ReadDriveSecurityStatus(DriveSecurityStatus& status, size_t index);
 /// Refreshes "IDESecDev" for the drive; its label, or nothing without the drive.

@@ -135,14 +135,18 @@ bool PasswordControl::InRange(size_t length) const {
 
 void PasswordControl::RunDialogue() {
     const bool drive = record_.variable == var::kDriveSecurity;
-    const bool verified =
-        drive && TextSetup().verifyDrivePassword && Succeeded(TextSetup().verifyDrivePassword(record_));
-    const bool stored = HasStoredValue();
-    if (!verified && stored) {
+    // A drive keeps its passwords itself: it says whether one is set, and checks the one typed.
+    const TextSetupServices& services = TextSetup();
+    const bool askDrive = drive && services.drivePasswordSet && services.checkDrivePassword;
+    const bool stored = askDrive ? services.drivePasswordSet(record_) : HasStoredValue();
+    if (stored) {
         std::optional<std::u16string> current = Ask(str::kEnterCurrentPassword);
         if (!current) return;
         SecretText entered{std::move(*current)};
-        if (!PasswordMatches(entered.text)) {
+        if (IsSetupOrDrivePassword()) UpperCase(entered.text);
+        const bool matches =
+            askDrive ? Succeeded(services.checkDrivePassword(record_, entered.text)) : PasswordMatches(entered.text);
+        if (!matches) {
             ShowMessageBox(msg::kInvalidPassword, BoxType::Ok);
             return;
         }
