@@ -1,5 +1,6 @@
 #include "engine/text_setup/application.h"
 
+#include "engine/browser/hosts.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/tables.h"
 #include "engine/input/keys.h"
@@ -190,6 +191,8 @@ Status RunTextSetup() {
         PageHistoryClear();
     });
     RETURN_IF_FAILED(application->Initialize());
+    // The POST knows the firmware's version; what it leaves to fill in gets the engine's own numbers.
+    if (PostHost* post = Hosts().post) post->UpdateVersionStrings();
     UpdateVersionStrings();
 
     // The page is drawn anew after every action that something took, and after every key.
