@@ -180,5 +180,29 @@ TEST_F(TextSetup, WalksThroughTheBoardsFormsEditsEveryKindAndSaves) {
               EncodePassword(u"ABC", sizeof passwords.administrator));
 }
 
+TEST_F(TextSetup, EscRetracesTheWayAndOnATabAsksWhetherToLeave) {
+    Open();
+    OpenTab(u"Advanced");
+    FocusOn(u"Onboard Devices");
+    firmware.Press(fake::kEnter);
+    FocusOn(u"Serial Port Configuration");
+    firmware.Press(fake::kEnter);
+    EXPECT_TRUE(firmware.console.Shows(u"Serial Port"));
+    firmware.Press(fake::kEsc);
+    EXPECT_EQ(ToUtf8(PageTitle()), "Onboard Devices");
+    firmware.Press(fake::kEsc);
+    EXPECT_EQ(ToUtf8(PageTitle()), "Advanced");
+
+    // F11 and a report of the lock keys change nothing; Esc on a tab asks, and No stays.
+    firmware.Press(fake::F(11), fake::Key(KeyRecord{.toggleState = efi::kKeyStateExposed | efi::kCapsLockActive}));
+    EXPECT_EQ(ToUtf8(PageTitle()), "Advanced");
+    firmware.Press(fake::kEsc);
+    EXPECT_TRUE(firmware.console.Shows(u"Quit without saving?"));
+    firmware.Press(fake::kRight, fake::kEnter);
+    EXPECT_EQ(firmware.GetState(), fake::State::Running);
+    firmware.Press(fake::kEsc, fake::kEnter);
+    EXPECT_EQ(firmware.GetState(), fake::State::Returned);
+}
+
 }  // namespace
 }  // namespace ovani::test
