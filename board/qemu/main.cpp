@@ -1,6 +1,7 @@
 // The entry point of board.efi: turns a QEMU machine under OVMF into the reference board and runs its POST.
 #include "board/board.h"
 #include "board/boot/boot_options.h"
+#include "board/qemu/boot_mode.h"
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
 #include "board/qemu/edid.h"
@@ -8,6 +9,7 @@
 #include "board/qemu/variable_overlay.h"
 #include "board/rom/rom_drive.h"
 #include "board/simulated/security_drive.h"
+#include "board/update/verifier.h"
 #include "include/protocols/post_services.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocols.h"
@@ -17,6 +19,10 @@
 
 namespace ovani {
 namespace board {
+
+/// The public half of the build's signing key.
+ByteSpan SigningKey();
+
 namespace {
 
 /// OVMF adds an option for its own menu at every boot. As the last resort of our boot order it would hide our setup.
@@ -36,6 +42,7 @@ Status CompletePlatform() {
     PreferDesignResolution();
     RETURN_IF_FAILED(InstallEdid());
     RETURN_IF_FAILED(InstallSecurityDrive());
+    ApplyBootModeStrap();
     return InstallTablet();
 }
 
@@ -43,6 +50,7 @@ Status CompletePlatform() {
 Status StartRom() {
     RETURN_IF_FAILED(LoadRom());
     RETURN_IF_FAILED(InstallBoard(NativeHardware()));
+    RETURN_IF_FAILED(InstallImageVerification(SigningKey()));
     return DispatchRom();
 }
 

@@ -1,0 +1,116 @@
+#include "board/qemu/boot_mode.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/base/bytes.h"
+#include "platform/base/debug.h"
+#include "platform/base/services.h"
+#include "platform/hardware/hardware.h"
+#include "platform/uefi/hob.h"
+
+namespace ovani::board {
+namespace {
+
+constexpr uint16_t kSelectorPort = 0x510;
+constexpr uint16_t kDataPort = 0x511;
+constexpr uint16_t kDirectorySelector = 0x19;
+constexpr size_t kNameSize = 56;
+/// More than any ROM; a larger file is not taken.
+constexpr uint32_t kMaxCapsuleSize = 32 << 20;
+
+struct FwCfgFile {
+    uint32_t size;
+    uint16_t selector;
+};
+
+void Select(uint16_t selector) { NativeHardware().WritePort(kSelectorPort, AccessWidth::Word, selector); }
+
+void ReadInto(MutableByteSpan bytes) {
+    for (uint8_t& byte : bytes) byte = NativeHardware().ReadPort8(kDataPort);
+}
+
+uint32_t ReadBigEndian32() {
+    uint8_t bytes[4];
+    ReadInto(bytes);
+    return uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+}
+
+std::optional<FwCfgFile> FindFile(std::string_view wanted) {
+    Select(kDirectorySelector);
+    const uint32_t count = ReadBigEndian32();
+    for (uint32_t i = 0; i < count && i < 4096; ++i) {
+        uint8_t entry[8 + kNameSize];
+        ReadInto(entry);
+        const std::string_view name(reinterpret_cast<const char*>(entry + 8), kNameSize);
+        if (name.substr(0, name.find('\0')) != wanted) continue;
+        return FwCfgFile{uint32_t{entry[0]} << 24 | entry[1] << 16 | entry[2] << 8 | entry[3],
+                         static_cast<uint16_t>(entry[4] << 8 | entry[5])};
+    }
+    return std::nullopt;
+}
+
+std::optional<Bytes> ReadFile(std::string_view name, uint32_t maxSize) {
+    const auto file = FindFile(name);
+    if (!file || file->size > maxSize) return std::nullopt;
+    Bytes contents(file->size);
+    Select(file->selector);
+    ReadInto(contents);
+    return contents;
+}
+
+/// Copied into pages that last, where the hand-off list can point.
+std::optional<efi::PhysicalAddress> Keep(ByteSpan bytes) {
+    efi::PhysicalAddress address = 0;
+    const size_t pages = AlignUp(bytes.size(), efi::kPageSize) / efi::kPageSize;
+    if (Failed(Boot().AllocatePages(efi::AllocateType::AnyPages, efi::MemoryType::BootServicesData, pages, &address)))
+        return std::nullopt;
+    CopyBytes(MutableByteSpan(reinterpret_cast<uint8_t*>(address), bytes.size()), bytes);
+    return address;
+}
+
+/// A copy of the list with the new mode, and a capsule block before its end when there is a capsule.
+void ReplaceHandoffList(efi::BootMode mode, std::optional<Bytes> capsule) {
+    auto* list = static_cast<uint8_t*>(FindConfigurationTable(efi::kHobListGuid));
+    if (!list) return;
+    size_t length = 0;
+    for (const uint8_t* at = list;; at += reinterpret_cast<const efi::HobHeader*>(at)->length) {
+        const auto* header = reinterpret_cast<const efi::HobHeader*>(at);
+        if (header->type == efi::HobType::EndOfList || header->length == 0) {
+            length = static_cast<size_t>(at - list);
+            break;
+        }
+    }
+    ByteWriter copy;
+    copy.Append(AsBytes(list, length));
+    if (capsule) {
+        const auto base = Keep(*capsule);
+        if (base)
+            copy.Write(efi::CapsuleHob{{efi::HobType::Capsule, sizeof(efi::CapsuleHob), 0}, *base, capsule->size()});
+    }
+    copy.Write(efi::HobHeader{efi::HobType::EndOfList, sizeof(efi::HobHeader), 0});
+    Bytes bytes = copy.Take();
+    reinterpret_cast<efi::HandoffHob*>(bytes.data())->bootMode = mode;
+    const auto kept = Keep(bytes);
+    if (!kept) return;
+    reinterpret_cast<efi::HandoffHob*>(*kept)->endOfHobList = *kept + bytes.size() - sizeof(efi::HobHeader);
+    Boot().InstallConfigurationTable(&efi::kHobListGuid, reinterpret_cast<void*>(*kept));
+}
+
+}  // namespace
+
+void ApplyBootModeStrap() {
+    const auto strap = ReadFile("opt/ovani/boot-mode", 64);
+    if (!strap) return;
+    const std::string_view text(reinterpret_cast<const char*>(strap->data()), strap->size());
+    if (text.starts_with("flash-update")) {
+        auto capsule = ReadFile("opt/ovani/capsule", kMaxCapsuleSize);
+        DebugPrint("board: flash-update boot mode, capsule of %d bytes\n", capsule ? capsule->size() : 0);
+        ReplaceHandoffList(efi::BootMode::FlashUpdate, std::move(capsule));
+    } else if (text.starts_with("recovery")) {
+        DebugPrint("board: recovery boot mode\n");
+        ReplaceHandoffList(efi::BootMode::Recovery, std::nullopt);
+    }
+}
+
+}  // namespace ovani::board
