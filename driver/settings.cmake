@@ -18,6 +18,7 @@ endfunction()
 
 ovani_setting(FilterHiddenOptions bool true "Leave boot options with the hidden attribute out of lists.")
 ovani_setting(PasswordMultiplier uint16_t 0x6D2B "Scrambles stored passwords. Changing it invalidates all of them.")
+ovani_setting(FlashInputLockPhrase text "PellUpdate!" "Locks the keyboard while the flash utility writes the ROM.")
 
 get_property(definitions GLOBAL PROPERTY ovani_settings)
 file(CONFIGURE OUTPUT ${OVANI_GENERATED_DIR}/build_settings.h @ONLY CONTENT [[

@@ -8,6 +8,7 @@
 #include "setupui/questions/special_actions.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
+#include "update/flash/flash_utility.h"
 
 namespace ovani {
 namespace {
@@ -17,6 +18,7 @@ constexpr void (*kFeatures[])(SetupFeatures&) = {
     BindAdvancedMode,
     BindDialogs,
     BindExitActions,
+    BindFlashUtility,
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/rom/rom_drive.h"
+#include "include/firmware_capsule.h"
 #include "platform/base/bytes.h"
 #include "platform/base/debug.h"
 #include "platform/base/services.h"
@@ -97,6 +99,22 @@ void ReplaceHandoffList(efi::BootMode mode, std::optional<Bytes> capsule) {
     Boot().InstallConfigurationTable(&efi::kHobListGuid, reinterpret_cast<void*>(*kept));
 }
 
+/// A capsule is applied once: when the ROM holds its volume, the machine starts as usual, as a board does once the
+/// capsule is gone from memory after the reset.
+bool IsInRom(ByteSpan capsule) {
+    const auto header = ReadAt<FirmwareCapsuleHeader>(capsule);
+    efi::BlockIoProtocol* drive = FindRomDrive();
+    if (!header || header->imageOffset > capsule.size() || !drive) return false;
+    const ByteSpan volume = capsule.subspan(header->imageOffset);
+    const uint32_t blockSize = drive->media->blockSize;
+    Bytes rom(AlignUp(volume.size(), blockSize));
+    if (rom.size() > (drive->media->lastBlock + 1) * blockSize ||
+        Failed(drive->ReadBlocks(drive, drive->media->mediaId, 0, rom.size(), rom.data()))) {
+        return false;
+    }
+    return SameBytes(ByteSpan(rom).first(volume.size()), volume);
+}
+
 }  // namespace
 
 void ApplyBootModeStrap() {
@@ -105,6 +123,10 @@ void ApplyBootModeStrap() {
     const std::string_view text(reinterpret_cast<const char*>(strap->data()), strap->size());
     if (text.starts_with("flash-update")) {
         auto capsule = ReadFile("opt/ovani/capsule", kMaxCapsuleSize);
+        if (capsule && IsInRom(*capsule)) {
+            DebugPrint("board: the capsule is in the ROM already\n");
+            return;
+        }
         DebugPrint("board: flash-update boot mode, capsule of %d bytes\n", capsule ? capsule->size() : 0);
         ReplaceHandoffList(efi::BootMode::FlashUpdate, std::move(capsule));
     } else if (text.starts_with("recovery")) {

@@ -64,6 +64,12 @@ void CGuiApplication::RunSinglePass() {
     RunModalPass();
 }
 
+void CGuiApplication::RunDrawingPass() {
+    ProcessUpdateList();
+    RunPendingFrame(FramePhase::Paint);
+    RunPendingFrame(FramePhase::Present);
+}
+
 void CGuiApplication::RunModalPass() {
     RunFramesAndInput();
     ProcessUpdateList();

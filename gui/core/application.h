@@ -68,6 +68,8 @@ public:
     void RunSinglePass();
     // One pass of the main loop.
     void RunMainPass();
+    // Draws what has changed and takes no input, for work during which nothing on the screen may act.
+    void RunDrawingPass();
 
     // The key that is being dispatched, or was last.
     const KeyRecord& CurrentKey() const { return currentKey_; }

@@ -52,6 +52,7 @@ class Machine:
         self.disks, self.sticks = [], []
         self.network = "user,restrict=on"
         self.qemu_arguments = []
+        self.boot_mode, self.capsule = None, None  # the board's strap, and the capsule of the flash-update mode
         self.launcher = []  # a command to start the machine under, such as one that enters a network namespace
         self._process = None
         shutil.copyfile("/usr/share/OVMF/OVMF_VARS_4M.fd", state / "vars.fd")
@@ -87,6 +88,8 @@ class Machine:
         self._log_position = 0
         command = [*self.launcher, ROOT / "tools/machine", "--state", ".", "--headless", "--qmp", "qmp"]
         command += [f"--disk={drive.path}" for drive in self.disks] + [f"--usb={drive.path}" for drive in self.sticks]
+        command += [f"--boot-mode={self.boot_mode}"] if self.boot_mode else []
+        command += [f"--capsule={self.capsule}"] if self.capsule else []
         command += ["--", "-netdev", f"{self.network},id=net0", *self.qemu_arguments]
         self._process = subprocess.Popen(command, cwd=self.state, stdin=subprocess.DEVNULL)
         self._monitor = self.wait_until(self._connect, "QEMU's monitor")

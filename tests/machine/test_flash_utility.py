@@ -1,0 +1,111 @@
+"""The flash utility under the real board: a signed image from a USB stick replaces the ROM, and nothing else does."""
+
+import os
+from uuid import NAMESPACE_OID, uuid5
+
+from cryptography.hazmat.primitives.asymmetric import rsa
+
+from harness.machine import BUILD, FIRMWARE, ROOT
+from make_volume import Manifest
+from sign_image import HEADER_SIZE, IDENTITY_FILE, identity_bytes, load_key, sign
+
+MODEL = "Brask M100-ORBIT"
+BUILD_KEY = BUILD / "keys/firmware_signing.pem"
+
+
+def next_release(machine, key=None):
+    """The next release with the probe that opens setup, so that the new firmware shows itself."""
+    identity = identity_bytes(MODEL, "12", "01", "01/15/2026")
+    (machine.state / "identity.bin").write_bytes(identity)
+    manifest = Manifest(ROOT / "board/rom.toml", BUILD)
+    for entry in manifest.files:
+        if entry["guid"] == str(IDENTITY_FILE).upper():
+            entry["sections"] = [{"type": "raw", "path": machine.state / "identity.bin"}]
+    sections = [{"type": "depex"}, {"type": "pe32", "path": "firmware/setup_probe.efi"}]
+    manifest.files.append({"guid": uuid5(NAMESPACE_OID, "setup_probe"), "type": "driver", "sections": sections})
+    return sign(key or load_key(BUILD_KEY), manifest.build(), identity)
+
+
+def open_utility(machine, files, boot_mode="recovery", read_only_rom=False):
+    machine.build_rom(["setup_probe"])
+    if read_only_rom:
+        os.chmod(machine.rom, 0o444)  # the flash chip is write-protected
+    machine.add_stick(files)
+    machine.boot_mode = boot_mode
+    machine.start().wait_for_log("^flash: utility open, 2 volumes")
+    machine.wait_for_log("^Setup opened")
+    assert f"flash: running {MODEL} 1200" in machine.log
+
+
+def choose(machine, position):
+    """The stick is the second volume; `position` counts its entries."""
+    machine.press_and_settle("down", "enter")
+    machine.press_and_settle(*["down"] * position, "enter")
+    machine.press_and_settle("enter")  # read it: Yes
+
+
+def test_a_signed_image_from_the_stick_is_flashed_and_runs_at_the_next_start(machine):
+    image = next_release(machine)
+    open_utility(machine, {"update.cap": image})
+    choose(machine, 0)
+    machine.wait_for_log(f"^update driver: the image of {MODEL} 1201 is good")
+    machine.press_and_settle("enter")  # update: Yes
+    machine.wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
+    machine.wait_for_log("^flash: box : Update successfully! System will be reset!")
+    # Nobody answers the last box: the timer resets.
+    machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
+    machine.wait_for_log(f"^flash: running {MODEL} 1201")
+    machine.settled_screen(name="flash-new-version")
+    written = machine.rom.read_bytes()
+    assert written[: len(image) - HEADER_SIZE] == image[HEADER_SIZE:]
+    assert set(written[len(image) - HEADER_SIZE :]) == {0xFF}
+
+
+def test_images_that_are_not_whole_and_signed_by_the_board_run_nothing_and_change_nothing(machine):
+    good = next_release(machine)
+    flipped = bytearray(good)
+    flipped[len(good) // 2] ^= 0x10
+    unsigned = bytearray(good)
+    unsigned[HEADER_SIZE - 256 : HEADER_SIZE] = bytes(256)
+    images = {
+        "a.cap": bytes(unsigned),
+        "b.cap": next_release(machine, rsa.generate_private_key(public_exponent=65537, key_size=2048)),
+        "c.cap": bytes(flipped),
+        "d.cap": good[: len(good) - 4096],
+    }
+    open_utility(machine, images)
+    rom = machine.rom.read_bytes()
+    started = machine.log.count("update driver: started")
+    choose(machine, 0)
+    for position in range(len(images)):
+        if position:
+            machine.press_and_settle("down", "enter", "enter")
+        machine.wait_for_log("^flash: box PellUpdate: Selected file is not a UEFI BIOS!")
+        machine.press_and_settle("enter")  # the box
+    signatures = [line for line in machine.log.splitlines() if "flash: signature of" in line]
+    assert len(signatures) == len(images) and not any("EFI_SUCCESS" in line for line in signatures)
+    assert machine.log.count("update driver: started") == started
+    assert machine.rom.read_bytes() == rom
+
+
+def test_a_failed_write_says_so_and_gives_the_keyboard_back(machine):
+    open_utility(machine, {"update.cap": next_release(machine)}, read_only_rom=True)
+    choose(machine, 0)
+    machine.press_and_settle("enter")  # update: Yes
+    machine.wait_for_log("^flash: box BIOS update failed!: The flash chip is write-protected.")
+    machine.press_and_settle("enter")  # the box
+    machine.press("esc")
+    machine.wait_for_log("^flash: ask PellUpdate: Do you want to leave PELL Update?")
+
+
+def test_the_capsule_of_the_flash_update_boot_mode_is_flashed_with_no_key_pressed(machine):
+    image = next_release(machine)
+    machine.capsule = machine.state / "capsule.bin"
+    machine.capsule.write_bytes(image)
+    machine.build_rom(["setup_probe"])
+    machine.boot_mode = "flash-update"
+    machine.start().wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
+    machine.wait_for_log("^flash: box : Update successfully! System will be reset!")
+    machine.wait_for_log("^board: the capsule is in the ROM already")
+    machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
+    assert machine.rom.read_bytes()[: len(image) - HEADER_SIZE] == image[HEADER_SIZE:]
