@@ -20,6 +20,7 @@
 #include "platform/base/variables.h"
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/console_control.h"
+#include "setupui/dialogs/dialog_rows.h"
 #include "setupui/dialogs/message_box.h"
 #include "setupui/dialogs/modal.h"
 #include "setupui/files/folder_browser.h"
@@ -55,6 +56,8 @@ enum : NodeId {
     kProgress,
     kExitArea,
     kLogo,
+    kInternetArea,
+    kInternetButton,
 };
 
 /// The image is no larger than the ROM it replaces, with room for the header.
@@ -71,6 +74,7 @@ void OnFlashPageKey();
 void OnFlashExitButton();
 void OnDriveListEvent(BoardItem& list);
 void OnFileListEvent(BoardItem& list);
+void OpenInternetUpdate();
 
 constexpr Style kWhite{&theme::kBodyText, {{Attribute::TextColor, theme::kBrightText}}};
 constexpr Style kList{&theme::kOptionList};
@@ -87,6 +91,14 @@ constexpr PageRow kRows[] = {
     {.id = kPath, .control = Type::Label, .box = {47, 175, 930}, .style = {&kWhite}},
     {.control = Type::Label, .box = {80, 206, 200}, .style = {&theme::kHeading}, .text = str::kFlashDrive},
     {.control = Type::Label, .box = {315, 206, 200}, .style = {&theme::kHeading}, .text = str::kFlashFolder},
+    {.id = kInternetArea, .control = Type::Page, .box = {90, 230, 230, 24}},
+    {.id = kInternetButton,
+     .parent = kInternetArea,
+     .control = Type::Button,
+     .box = {0, 0, 170, 24},
+     .style = {&theme::kButton},
+     .text = str::kFlashInternetOffline,
+     .handler = OpenInternetUpdate},
     {.control = Type::Label, .box = {113, 270, 200}, .style = {&kWhite}, .text = str::kFlashStorage},
     {.id = kDriveArea, .control = Type::Page, .box = {70, 290, 230, 180}},
     {.id = kDriveList,
@@ -137,6 +149,8 @@ struct Utility {
     std::optional<ReturnPoint> before;
     FolderBrowser browser{kCapsulePatterns};
     bool volumesPresent = false;
+    bool internetOffered = false;
+    enum class Source { None, Storage, Internet } source = Source::None;
     bool flashing = false;
     /// The bytes that were verified, checked and then written: never read again from the drive.
     Bytes image;
@@ -411,10 +425,75 @@ void OnFileListEvent(BoardItem& list) {
     FlashChosenFile(*entry);
 }
 
+// The choice between a drive and the internet. Each source button acts on its second press, or on Next.
+
+void OpenInternetUpdate() {
+    if (!utility.flashing && InternetUpdate().open) InternetUpdate().open();
+}
+
+void ChooseStorage() {
+    utility.source = Utility::Source::None;
+    ClosePopup();
+    ShowPage(utility.page.Get(), utility.volumesPresent ? &Node(kDriveList) : nullptr);
+}
+
+void ChooseInternet() {
+    if (InternetUpdate().ensureNetworkStackEnabled && !InternetUpdate().ensureNetworkStackEnabled()) return;
+    utility.source = Utility::Source::None;
+    ClosePopup();
+    OpenInternetUpdate();
+}
+
+void OnUpdateSourceStorage() {
+    if (utility.source == Utility::Source::Storage) return ChooseStorage();
+    utility.source = Utility::Source::Storage;
+}
+
+void OnUpdateSourceInternet() {
+    if (utility.source == Utility::Source::Internet) return ChooseInternet();
+    utility.source = Utility::Source::Internet;
+}
+
+void OnUpdateSourceOk() {
+    if (utility.source == Utility::Source::Storage) ChooseStorage();
+    if (utility.source == Utility::Source::Internet) ChooseInternet();
+}
+
+enum : NodeId { kViaStorage = 1 };
+
+constexpr PageRow kSourceRows[] = {
+    DialogRoot(ChooseStorage),
+    kDialogShade,
+    DialogBand(340),
+    DialogEdge(),
+    DialogTitle(276, str::kFlashSourceTitle),
+    {.control = Type::Label, .box = {276, 273, 472}, .style = {&theme::kBodyText}, .text = str::kFlashSourceQuestion},
+    {.id = kViaStorage,
+     .control = Type::Button,
+     .box = {316, 357, 170, 84},
+     .style = {&theme::kButton},
+     .text = str::kFlashViaStorage,
+     .handler = OnUpdateSourceStorage},
+    {.control = Type::StateImage, .box = {510, 352, 4, 115}, .style = {&theme::kDivider}},
+    {.control = Type::Button,
+     .box = {576, 357, 170, 84},
+     .style = {&theme::kButton},
+     .text = str::kFlashViaInternet,
+     .handler = OnUpdateSourceInternet},
+    DialogButton(616, 529, str::kFlashNext, OnUpdateSourceOk),
+};
+
+void ShowUpdateSourceDialog() {
+    utility.source = Utility::Source::None;
+    ItemNode& dialog = BuildPage(kSourceRows);
+    ShowPopup(dialog, FindNodeById(dialog, kViaStorage));
+}
+
 // Opening.
 
 void BuildFlashUtilityPage() {
     std::vector<NodeId> omitted;
+    if (!utility.internetOffered) omitted.push_back(kInternetArea);
     if (IsMakerLogoHidden()) omitted.push_back(kLogo);
     if (!utility.volumesPresent) omitted.insert(omitted.end(), {kDriveList, kFolderList});
     utility.page = BuildPage(kRows, omitted);
@@ -445,6 +524,8 @@ void ClearUpdateRequest() {
 }  // namespace
 
 void OpenFlashUtility() {
+    const auto items = ReadVariableAs<BoardItemControl>(BoardItemControl::kName, BoardItemControl::kGuid);
+    utility.internetOffered = items && items->internetUpdate == 1 && InternetUpdate().open;
     utility.volumesPresent = Succeeded(LoadVolumeList());
     if (!utility.volumesPresent) FreeVolumeList();
     utility.before.reset();
@@ -460,6 +541,9 @@ void OpenFlashUtility() {
     SetProgressBarVisible(false);
     DebugPrint("flash: utility open, %d volumes\n", Volumes().all.size());
     RunCapsuleFlashUpdate();
+    const efi::BootMode mode = GetBootMode();
+    if (utility.internetOffered && mode != efi::BootMode::FlashUpdate && mode != efi::BootMode::Recovery)
+        ShowUpdateSourceDialog();
     ClearUpdateRequest();
 }
 
@@ -468,7 +552,11 @@ InternetUpdateEntry& InternetUpdate() {
     return entry;
 }
 
-void ShowInternetState(bool) {}
+void ShowInternetState(bool online) {
+    if (!utility.page || !utility.internetOffered) return;
+    Row(kInternetButton).SetText(online ? str::kFlashInternetOnline : str::kFlashInternetOffline);
+    Refresh();
+}
 
 void FlashDownloadedImage(ByteSpan image) {
     if (!utility.page) return;
