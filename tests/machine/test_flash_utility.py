@@ -1,7 +1,7 @@
 """The flash utility under the real board: a signed image from a USB stick replaces the ROM, and nothing else does."""
 
 import os
-from uuid import NAMESPACE_OID, uuid5
+from uuid import NAMESPACE_OID, UUID, uuid5
 
 from cryptography.hazmat.primitives.asymmetric import rsa
 
@@ -11,6 +11,8 @@ from sign_image import HEADER_SIZE, IDENTITY_FILE, identity_bytes, load_key, sig
 
 MODEL = "Brask M100-ORBIT"
 BUILD_KEY = BUILD / "keys/firmware_signing.pem"
+UPDATE_REQUEST = ("EnterPellUpdate", UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7"))
+KEPT_SETTING = ("FlashTestSetting", UUID("0D1F3E5A-7B9C-4E2D-8F60-A1B2C3D4E5F6"))
 
 
 def next_release(machine, key=None):
@@ -21,13 +23,13 @@ def next_release(machine, key=None):
     for entry in manifest.files:
         if entry["guid"] == str(IDENTITY_FILE).upper():
             entry["sections"] = [{"type": "raw", "path": machine.state / "identity.bin"}]
-    sections = [{"type": "depex"}, {"type": "pe32", "path": "firmware/setup_probe.efi"}]
-    manifest.files.append({"guid": uuid5(NAMESPACE_OID, "setup_probe"), "type": "driver", "sections": sections})
+    sections = [{"type": "depex"}, {"type": "pe32", "path": "firmware/setup_entry_probe.efi"}]
+    manifest.files.append({"guid": uuid5(NAMESPACE_OID, "setup_entry_probe"), "type": "driver", "sections": sections})
     return sign(key or load_key(BUILD_KEY), manifest.build(), identity)
 
 
 def open_utility(machine, files, boot_mode="recovery", read_only_rom=False):
-    machine.build_rom(["setup_probe"])
+    machine.build_rom(["setup_entry_probe"])
     if read_only_rom:
         os.chmod(machine.rom, 0o444)  # the flash chip is write-protected
     machine.add_stick(files)
@@ -46,6 +48,7 @@ def choose(machine, position):
 
 def test_a_signed_image_from_the_stick_is_flashed_and_runs_at_the_next_start(machine):
     image = next_release(machine)
+    machine.variables.set(*KEPT_SETTING, b"kept")
     open_utility(machine, {"update.cap": image})
     choose(machine, 0)
     machine.wait_for_log(f"^update driver: the image of {MODEL} 1201 is good")
@@ -56,6 +59,7 @@ def test_a_signed_image_from_the_stick_is_flashed_and_runs_at_the_next_start(mac
     machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
     machine.wait_for_log(f"^flash: running {MODEL} 1201")
     machine.settled_screen(name="flash-new-version")
+    assert machine.variables.get(*KEPT_SETTING) == b"kept"
     written = machine.rom.read_bytes()
     assert written[: len(image) - HEADER_SIZE] == image[HEADER_SIZE:]
     assert set(written[len(image) - HEADER_SIZE :]) == {0xFF}
@@ -73,7 +77,9 @@ def test_images_that_are_not_whole_and_signed_by_the_board_run_nothing_and_chang
         "c.cap": bytes(flipped),
         "d.cap": good[: len(good) - 4096],
     }
-    open_utility(machine, images)
+    machine.variables.set(*UPDATE_REQUEST, b"\x01", attributes=3)
+    open_utility(machine, images, boot_mode=None)
+    assert machine.variables.get(*UPDATE_REQUEST) == b"\x00"
     rom = machine.rom.read_bytes()
     started = machine.log.count("update driver: started")
     choose(machine, 0)
@@ -102,7 +108,7 @@ def test_the_capsule_of_the_flash_update_boot_mode_is_flashed_with_no_key_presse
     image = next_release(machine)
     machine.capsule = machine.state / "capsule.bin"
     machine.capsule.write_bytes(image)
-    machine.build_rom(["setup_probe"])
+    machine.build_rom(["setup_entry_probe"])
     machine.boot_mode = "flash-update"
     machine.start().wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
     machine.wait_for_log("^flash: box : Update successfully! System will be reset!")
