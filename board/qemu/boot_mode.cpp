@@ -17,7 +17,9 @@ namespace {
 constexpr uint16_t kSelectorPort = 0x510;
 constexpr uint16_t kDataPort = 0x511;
 constexpr uint16_t kDirectorySelector = 0x19;
-constexpr size_t kNameSize = 56;
+/// Size, selector, a reserved word and the name.
+constexpr size_t kEntrySize = 64;
+constexpr uint32_t kMaxFiles = 4096;
 /// More than any ROM; a larger file is not taken.
 constexpr uint32_t kMaxCapsuleSize = 32 << 20;
 
@@ -32,22 +34,21 @@ void ReadInto(MutableByteSpan bytes) {
     for (uint8_t& byte : bytes) byte = NativeHardware().ReadPort8(kDataPort);
 }
 
-uint32_t ReadBigEndian32() {
-    uint8_t bytes[4];
-    ReadInto(bytes);
-    return uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
-}
-
 std::optional<FwCfgFile> FindFile(std::string_view wanted) {
     Select(kDirectorySelector);
-    const uint32_t count = ReadBigEndian32();
-    for (uint32_t i = 0; i < count && i < 4096; ++i) {
-        uint8_t entry[8 + kNameSize];
+    uint8_t countField[4];
+    ReadInto(countField);
+    const uint32_t count = ByteReader(countField).U32BigEndian();
+    for (uint32_t i = 0; i < count && i < kMaxFiles; ++i) {
+        uint8_t entry[kEntrySize];
         ReadInto(entry);
-        const std::string_view name(reinterpret_cast<const char*>(entry + 8), kNameSize);
-        if (name.substr(0, name.find('\0')) != wanted) continue;
-        return FwCfgFile{uint32_t{entry[0]} << 24 | entry[1] << 16 | entry[2] << 8 | entry[3],
-                         static_cast<uint16_t>(entry[4] << 8 | entry[5])};
+        ByteReader fields(entry);
+        const uint32_t size = fields.U32BigEndian();
+        const uint16_t selector = fields.U16BigEndian();
+        fields.Skip(2);
+        const ByteSpan nameField = fields.Rest();
+        const std::string_view name(reinterpret_cast<const char*>(nameField.data()), nameField.size());
+        if (name.substr(0, name.find('\0')) == wanted) return FwCfgFile{size, selector};
     }
     return std::nullopt;
 }
