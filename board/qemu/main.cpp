@@ -1,6 +1,7 @@
 // The entry point of board.efi: turns a QEMU machine under OVMF into the reference board and runs its POST.
 #include "board/board.h"
 #include "board/boot/boot_options.h"
+#include "board/network/pppoe_filter.h"
 #include "board/qemu/boot_mode.h"
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
@@ -38,6 +39,7 @@ Status CompletePlatform() {
     RETURN_IF_FAILED(StartDebugLog());
     InstallVariableOverlay();
     ConnectAllControllers();
+    InstallPppoeFilter();
     RemoveBootOptions(IsOvmfMenu);
     PreferDesignResolution();
     RETURN_IF_FAILED(InstallEdid());
