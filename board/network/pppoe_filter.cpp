@@ -57,6 +57,10 @@ OutgoingFrame AnswerArp(const OvaniPppoeData& session, ByteSpan arp) {
     const bool request = hardware == 1 && protocol == kIpv4EtherType && hardwareSize == 6 && protocolSize == 4 &&
                          operation == kArpRequest;
     if (reader.Overran() || !request) return {OutgoingFrame::Kind::Dropped, {}};
+    // A probe for an address of our own (sender 0.0.0.0) must go unanswered, or the stack would think it taken.
+    if (std::all_of(senderIp.begin(), senderIp.end(), [](uint8_t octet) { return octet == 0; })) {
+        return {OutgoingFrame::Kind::Dropped, {}};
+    }
     ByteWriter reply;
     WriteEthernet(reply, session.ownMac, session.acMac, kArpEtherType);
     reply.U16BigEndian(1).U16BigEndian(kIpv4EtherType).U8(6).U8(4).U16BigEndian(kArpReply);

@@ -72,6 +72,11 @@ TEST(PppoeFilter, WrapsIpv4AndAnswersArpOnlyWhileTheSessionIsValid) {
     reply.Append(kAc).Append(Bytes{100, 64, 0, 1}).Append(kOwn).Append(Bytes{100, 64, 1, 2});
     EXPECT_EQ(answer.frame, Ethernet(kOwn, kAc, 0x0806, reply.View()));
 
+    // A probe for a free address finds none taken.
+    Bytes probe = ArpRequest({100, 64, 1, 2});
+    std::fill_n(probe.begin() + 14 + 14, 4, 0);
+    EXPECT_EQ(FilterOutgoing(Session(), probe).kind, OutgoingFrame::Kind::Dropped);
+
     // No session: everything passes as it is; the driver's own PPPoE frames always do.
     EXPECT_EQ(FilterOutgoing(Session(0), padded).kind, OutgoingFrame::Kind::Unchanged);
     EXPECT_EQ(FilterOutgoing(Session(0), ArpRequest({1, 2, 3, 4})).kind, OutgoingFrame::Kind::Unchanged);
