@@ -105,7 +105,9 @@ struct EthernetAdapter::Child {
         return Status::Success;
     }
 
-    bool Takes(uint16_t etherType) const { return configured && config.protocolTypeFilter == etherType; }
+    bool Takes(uint16_t etherType) const {
+        return configured && (config.protocolTypeFilter == 0 || config.protocolTypeFilter == etherType);
+    }
 
     void Hand(const Bytes& frame) {
         efi::ManagedNetworkCompletionToken* token = receives.front();

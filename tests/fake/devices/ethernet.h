@@ -27,6 +27,10 @@ public:
 
     std::function<void(ByteSpan frame)> wire;
     void Deliver(ByteSpan frame) { inbox_.emplace_back(frame.begin(), frame.end()); }
+    /// Hands over what waits, as the driver's background polling does when nobody polls.
+    void Pump() {
+        while (!inbox_.empty()) Poll();
+    }
 
     /// Everything sent, in order.
     std::vector<Bytes> sent;

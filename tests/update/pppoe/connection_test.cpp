@@ -168,15 +168,38 @@ TEST(PppoeConnection, BringsTheSessionUpWithPapOrChapAndPublishesItUntilStopped)
         EXPECT_EQ(record->sessionId[1], 0x34);
         EXPECT_EQ(record->pppProtocol, 0x0021);
 
+        if (auth == AuthChoice::Chap) {
+            // The concentrator ends the session: the record stops carrying IPv4 at the next tick.
+            link.nic.Deliver(BuildFrame(kOwnMac, kAcMac, kDiscoveryEtherType, Code::Padt, kSessionId, {}));
+            link.firmware.Run([&] {
+                link.nic.Pump();
+                link.firmware.boot.Stall(1'000'000);
+            });
+            EXPECT_EQ(record->valid, 0);
+        }
         link.firmware.Run([&] { EXPECT_EQ(link.Stop(), Status::Success); });
         EXPECT_EQ(record->valid, 0);
-        EXPECT_EQ(server.discoverySeen.back(), Code::Padt);
+        // A session that the concentrator ended needs no PADT of ours.
+        EXPECT_EQ(server.discoverySeen.back(), auth == AuthChoice::Chap ? Code::Padr : Code::Padt);
         EXPECT_EQ(link.nic.LiveChildren(), 0U);
         EXPECT_EQ(link.nic.ArmedReceives(), 0U);
         EXPECT_EQ(link.nic.UnrecycledFrames(), 0U);
         EXPECT_EQ(link.firmware.debugLog.find("s3cret-word"), std::string::npos);
         EXPECT_EQ(link.firmware.debugLog.find("someone@isp"), std::string::npos);
     }
+}
+
+TEST(PppoeConnection, ASecondDiscoveryOnAnArmedReceiveSaysSo) {
+    Connection link;
+    Server server(link.nic, AuthChoice::Pap, "x");
+    link.firmware.Run([&] {
+        ASSERT_EQ(link.Init(Account("a", "x")), Status::Success);
+        ASSERT_EQ(link.Discover(), Status::Success);
+        EXPECT_EQ(link.Discover(), Status::AlreadyStarted);
+        EXPECT_EQ(link.Session(), Status::Success);
+        EXPECT_EQ(link.Stop(), Status::Success);
+    });
+    EXPECT_EQ(std::count(server.discoverySeen.begin(), server.discoverySeen.end(), Code::Padi), 2);
 }
 
 TEST(PppoeConnection, AWrongPasswordFailsTheSessionCleanly) {

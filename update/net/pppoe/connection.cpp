@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint64_t kTimerMilliseconds = 500;
 constexpr size_t kEthernetHeaderSize = 14;
+constexpr uint16_t kAnyEtherType = 0;
 /// Each pass of a wait lets the network driver run and then pauses this long.
 constexpr size_t kPollMicroseconds = 10;
 
@@ -137,7 +138,13 @@ void PppoeService::SendFrame(ByteSpan frame) {
 }
 
 void PppoeService::OnTimer() {
-    if (client_) client_->Tick();
+    if (!client_) return;
+    client_->Tick();
+    // A session that the concentrator or the peer ended carries no more IPv4.
+    if (record_ && record_->valid && client_->GetFailure() != pppoe::Failure::None) {
+        DebugPrint("PPPOE session ended by the peer\n");
+        record_->valid = 0;
+    }
 }
 
 bool PppoeService::Await(uint64_t milliseconds, bool (PppoeService::*done)() const) {
@@ -162,25 +169,31 @@ bool PppoeService::SessionEnded() const { return client_->IsUp() || client_->Get
 Status PppoeService::Discover() {
     DebugPrint("PPPOE Discovery Phase\n");
     if (!client_) return Status::NotReady;
-    if (const Status status = ConfigureFor(pppoe::kDiscoveryEtherType); Failed(status)) return status;
+    // A receive that is still armed keeps its filter: the discovery starts again on it, and says so.
+    const bool armed = receiveArmed_;
+    if (!armed) {
+        if (const Status status = ConfigureFor(pppoe::kDiscoveryEtherType); Failed(status)) return status;
+    }
     {
         RaisedTpl callback(efi::Tpl::Callback);
         client_->StartDiscovery();
     }
     DebugPrint("PPPOE Pre Receive\n");
-    if (const Status status = ArmReceive(); Failed(status)) return status;
+    const Status armedStatus = ArmReceive();
+    if (Failed(armedStatus) && !armed) return armedStatus;
     if (!Await(kDiscoveryMilliseconds, &PppoeService::DiscoveryEnded) || client_->GetDiscovery().HasFailed()) {
         DebugPrint("Discovery fail\n");
         return Status::Unsupported;
     }
-    return Status::Success;
+    return armedStatus;
 }
 
 Status PppoeService::RunSession(efi::Ipv4Address* address, efi::Ipv4Address* dnsServer) {
     DebugPrint("PPPOE Session Phase start\n");
     if (!client_ || client_->GetDiscovery().State() != pppoe::DiscoveryState::Session) return Status::NotReady;
     if (!address || !dnsServer) return Status::InvalidParameter;
-    if (const Status status = ConfigureFor(pppoe::kSessionEtherType); Failed(status)) {
+    // Every EtherType: session frames, and the concentrator's PADT, which is a discovery frame.
+    if (const Status status = ConfigureFor(kAnyEtherType); Failed(status)) {
         DebugPrint("Mnp Configuration Data Fail = %r\n", status);
         return status;
     }
