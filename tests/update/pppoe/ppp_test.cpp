@@ -243,6 +243,12 @@ TEST(PppAuth, ARenegotiationWithoutAuthenticationForgetsTheEarlierChoice) {
     EXPECT_EQ(peer.client.GetLcp().Auth(), AuthChoice::Pap);
     peer.SendControl(Protocol::Lcp, kRequest, 0x41, Options({{kMru, {0x05, 0xD4}}}));
     EXPECT_EQ(peer.client.GetLcp().Auth(), AuthChoice::None);
+
+    // A server that asks for no authentication goes straight on to IPCP.
+    ScriptedPeer open;
+    open.OpenLcp(Options({{kMru, {0x05, 0xD4}}}));
+    EXPECT_EQ(open.client.Phase(), PppPhase::Network);
+    EXPECT_EQ(open.LastSent(Protocol::Ipcp)->code, kRequest);
 }
 
 TEST(PppIpcp, TakesTheSuggestedAddressesAndNeverThePeersOwn) {
