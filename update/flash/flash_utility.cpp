@@ -515,10 +515,12 @@ void RunCapsuleFlashUpdate() {
     WriteImage(utility.image, str::kFlashBoxTitle);
 }
 
+/// The request is answered; one stored with other attributes gives way.
 void ClearUpdateRequest() {
-    if (ReadVariableAs<uint8_t>(UpdateRequest::kName, UpdateRequest::kGuid))
-        (void)WriteVariable(UpdateRequest::kName, UpdateRequest::kGuid, UpdateRequest::kAttributes,
-                            BytesOf(uint8_t{0}));
+    if (!ReadVariableAs<uint8_t>(UpdateRequest::kName, UpdateRequest::kGuid)) return;
+    const Status status =
+        WriteVariable(UpdateRequest::kName, UpdateRequest::kGuid, UpdateRequest::kAttributes, BytesOf(uint8_t{0}));
+    if (Failed(status)) (void)DeleteVariable(UpdateRequest::kName, UpdateRequest::kGuid);
 }
 
 }  // namespace
