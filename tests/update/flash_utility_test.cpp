@@ -6,6 +6,7 @@
 
 #include "include/main_formset.h"
 #include "include/variables/board_item_control.h"
+#include "include/variables/setup.h"
 #include "include/variables/update_request.h"
 #include "setupui/session/features.h"
 #include "setupui/session/session.h"
@@ -74,6 +75,30 @@ TEST_F(FlashUtilityTest, LeavesTheSourceDialogForTheDrives) {
     EXPECT_FALSE(ShowsText(u"Please select the BIOS update method."));
     EXPECT_TRUE(ShowsText(u"Internet (Offline)"));
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FlashUtilityTest, AsksForTheBitlockerKeyFirstWhenTheTpmIsOn) {
+    SetupVariable setup{};
+    setup.tpm.supportOn = 1;
+    firmware.variables.Put(setup);
+    Open();
+    ClickText(u"fs0:\\ [256 MB]");
+    firmware.Press(fake::kEnter);
+    EXPECT_TRUE(ShowsText(u"Please back up your Bitlocker recovery key"));
+    ClickText(u"No");
+    EXPECT_FALSE(ShowsText(u"Do you want to read this file?"));
+    EXPECT_THAT(firmware.debugLog, testing::Not(testing::HasSubstr("flash: read")));
+}
+
+TEST_F(FlashUtilityTest, LeavingInTheFlashUpdateBootModeEntersSetup) {
+    firmware.Handoff().bootMode = efi::BootMode::FlashUpdate;
+    Open();
+    EXPECT_TRUE(ShowsText(u"Update failed!"));  // the platform handed over no capsule
+    ClickText(u"Ok");
+    ClickText(u"Exit");
+    ClickText(u"Yes");
+    EXPECT_FALSE(ShowsText(u"OVANI PELL Update Utility"));
+    EXPECT_TRUE(ShowsText(u"Switch"));
 }
 
 }  // namespace
