@@ -206,16 +206,21 @@ void EndFlashStatus() {
 
 efi::ConsoleControlProtocol* ConsoleControl() { return LocateProtocol<efi::ConsoleControlProtocol>(); }
 
+bool IsInputLocked(efi::ConsoleControlProtocol& console) {
+    bool locked = false;
+    return Succeeded(console.GetMode(&console, nullptr, nullptr, &locked)) && locked;
+}
+
+/// The same pass phrase locks and unlocks, so each is given only when it changes something.
 void LockInput() {
-    if (auto* console = ConsoleControl()) console->LockStdIn(console, settings::kFlashInputLockPhrase);
+    auto* console = ConsoleControl();
+    if (console && !IsInputLocked(*console)) console->LockStdIn(console, settings::kFlashInputLockPhrase);
     System().conIn->Reset(System().conIn, false);
 }
 
 void UnlockInput() {
     auto* console = ConsoleControl();
-    bool locked = false;
-    if (console && Succeeded(console->GetMode(console, nullptr, nullptr, &locked)) && locked)
-        console->LockStdIn(console, settings::kFlashInputLockPhrase);
+    if (console && IsInputLocked(*console)) console->LockStdIn(console, settings::kFlashInputLockPhrase);
 }
 
 // The two panels.
@@ -343,7 +348,7 @@ void WriteImage(ByteSpan image, efi::StringId failedTitle) {
     UnlockInput();
     EndFlashStatus();
     Tell(failedTitle, failedTitle == str::kFlashFailed ? error : GetString(str::kFlashUpdateFailed));
-    ShowPage(utility.page.Get(), &Node(kFolderList));
+    ShowPage(utility.page.Get(), FindNodeById(*utility.page, kFolderList));
 }
 
 /// The road of a file and of a download: the user confirms what the driver reports before anything is written.
