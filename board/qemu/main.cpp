@@ -6,6 +6,7 @@
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
 #include "board/qemu/edid.h"
+#include "board/qemu/platform_logo.h"
 #include "board/qemu/tablet.h"
 #include "board/qemu/variable_overlay.h"
 #include "board/rom/rom_drive.h"
@@ -43,6 +44,7 @@ Status CompletePlatform() {
     RemoveBootOptions(IsOvmfMenu);
     PreferDesignResolution();
     RETURN_IF_FAILED(InstallEdid());
+    WithdrawPlatformLogo();
     RETURN_IF_FAILED(InstallSecurityDrive());
     ApplyBootModeStrap();
     return InstallTablet();

@@ -172,6 +172,7 @@ void UnlockDrivePrompt(SecurityDrive& drive) {
     HookPollPostKeys();
     if (auto* input = System().conIn) input->Reset(input, false);
     SignalGuidEvent(kUnlockPromptStartEvent);
+    DebugPrint("POST: drive password prompt\n");
     CellPoint at = DrawPasswordBox(drive.label, Cells(str::kEscForMasterPassword));
     int tries = 0;
     bool unlocked = TryPasswords(drive, HddPasswordControl::User, kUserTries, tries, at);

@@ -152,6 +152,7 @@ void CheckPasswordOnSetupEntry() {
 
 void SetSystemAccess(uint32_t level) {
     CurrentAccessLevel() = static_cast<AccessLevel>(std::min<uint32_t>(level, 2));
+    DebugPrint("POST: access level %u\n", level);
     if (level == 0) return;
     const uint8_t limited = level == 1 ? 1 : 0;
     WriteVariable(kSystemAccessName, kSystemAccessGuid, efi::kVariableBootServiceAccess, BytesOf(limited));
@@ -168,6 +169,7 @@ uint32_t PromptSystemPassword(uint64_t& tries) {
     const int width = std::max(kMinimumBoxWidth, Cells(GetString(str::kInvalidPassword)));
     const CellPoint field = DrawPasswordBox(GetString(str::kEnterPassword), width);
     const uint32_t present = PasswordsPresent();
+    DebugPrint("POST: password prompt\n");
     uint32_t result = 0;
     while (tries > 0) {
         SecretText typed(PasswordRecord::kMaxLength + 1);
@@ -275,7 +277,7 @@ Status ReadMaskedPassword(SecretText& text, size_t maximum, CellPoint at) {
 bool IsPasswordPromptActive() { return promptsActive > 0; }
 
 void HaltAfterWrongPasswords() {
-    DebugPrint("POST: halted after wrong passwords\n");
+    DebugPrint("POST: halted, three passwords refused\n");
     const PromptScope prompt;
     for (;;) static_cast<void>(ReadKeyWithTimeout());
 }
