@@ -40,6 +40,8 @@ constexpr int kPasswordCells = 32;
 constexpr int kUserTries = 3;
 constexpr int kAllTries = 5;
 constexpr size_t kModelLength = 40;
+// The drive's label stands above the line that asks for the password.
+constexpr int kLabelRow = 1;
 
 struct DriveList {
     std::vector<SecurityDrive> drives;
@@ -140,7 +142,7 @@ void ClosePromptScreen() {
 
 bool CountExpired(SecurityDrive& drive, CellPoint& at) {
     if ((ReadStatus(drive) & kHddSecurityCountExpired) == 0) return false;
-    at = DrawPasswordBox(drive.label, Cells(str::kPowerCycleToUnlock));
+    at = DrawPasswordBox(drive.label, Cells(str::kPowerCycleToUnlock), kLabelRow);
     ShowTextAt(str::kPowerCycleToUnlock, Cells(str::kPowerCycleToUnlock), at, true);
     return true;
 }
@@ -173,14 +175,14 @@ void UnlockDrivePrompt(SecurityDrive& drive) {
     if (auto* input = System().conIn) input->Reset(input, false);
     SignalGuidEvent(kUnlockPromptStartEvent);
     DebugPrint("POST: drive password prompt\n");
-    CellPoint at = DrawPasswordBox(drive.label, Cells(str::kEscForMasterPassword));
+    CellPoint at = DrawPasswordBox(drive.label, Cells(str::kEscForMasterPassword), kLabelRow);
     int tries = 0;
     bool unlocked = TryPasswords(drive, HddPasswordControl::User, kUserTries, tries, at);
     uint32_t flags = 0;
     if (!unlocked && Succeeded(drive.security->ReturnPasswordFlags(drive.security, &flags)) &&
         (flags & kHddMasterPasswordSet) && tries < kAllTries && (ReadStatus(drive) & kHddSecurityCountExpired) == 0) {
         ScreenClear();
-        at = DrawPasswordBox(drive.label, std::max(kPasswordCells, Cells(str::kEnterMasterPassword)));
+        at = DrawPasswordBox(drive.label, std::max(kPasswordCells, Cells(str::kEnterMasterPassword)), kLabelRow);
         unlocked = TryPasswords(drive, HddPasswordControl::Master, kAllTries, tries, at);
     }
     if (!unlocked && drive.locked) {

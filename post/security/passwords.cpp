@@ -199,7 +199,7 @@ uint32_t PromptSystemPassword(uint64_t& tries) {
     return result;
 }
 
-CellPoint DrawPasswordBox(std::u16string_view prompt, int width) {
+CellPoint DrawPasswordBox(std::u16string_view prompt, int width, int extraRows) {
     SelectEngineTextMode();
     ScreenClearGraphics();
     ScreenFlush();
@@ -213,13 +213,13 @@ CellPoint DrawPasswordBox(std::u16string_view prompt, int width) {
     }
     const int top = (rows - 5) / 2;
     const int left = (columns - boxWidth - 2) / 2;
-    const CellArea box{left, top, boxWidth, promptLines + 4};
+    const CellArea box{left, top, boxWidth, promptLines + 4 + extraRows};
     ScreenFillArea(box, kBoxAttribute);
     ScreenDrawFrame(box, kBoxAttribute, {.border = true});
     ScreenWriteWrapped({left + 2, top + 1, boxWidth - 3, promptLines}, prompt, kBoxAttribute);
-    ScreenMarkRowsDirty(top, top + promptLines + 4);
+    ScreenMarkRowsDirty(top, top + promptLines + 4 + extraRows);
     ScreenFlush();
-    return {(columns - boxWidth) / 2 + 1, top + promptLines + 1};
+    return {(columns - boxWidth) / 2 + 1, top + promptLines + 1 + extraRows};
 }
 
 void PasswordMessage(int width, std::u16string_view text, CellPoint at, bool waitForEnter) {

@@ -57,7 +57,8 @@ struct CellPoint {
     int column = 0;
     int row = 0;
 };
-CellPoint DrawPasswordBox(std::u16string_view prompt, int width);
+/// `extraRows` leaves room between the prompt and the field for a line of the caller's.
+CellPoint DrawPasswordBox(std::u16string_view prompt, int width, int extraRows = 0);
 void PasswordMessage(int width, std::u16string_view text, CellPoint at, bool waitForEnter);
 /// Aborted on Esc, with the text cleared.
 Status ReadMaskedPassword(SecretText& text, size_t maximum, CellPoint at);
