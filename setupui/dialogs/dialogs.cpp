@@ -5,6 +5,7 @@
 #include "setupui/dialogs/date_time_dialog.h"
 #include "setupui/dialogs/header_popups.h"
 #include "setupui/dialogs/message_box.h"
+#include "setupui/dialogs/password_dialog.h"
 #include "setupui/dialogs/popup_list.h"
 #include "setupui/dialogs/progress_box.h"
 #include "setupui/session/features.h"
@@ -16,6 +17,7 @@ void BindDialogs(SetupFeatures& features) {
     features.popupSelect = PopupSelect;
     features.progressBox = ShowProgressService;
     features.openDateTimeDialog = OpenDateTimeDialog;
+    features.openPasswordDialog = OpenPasswordDialog;
     features.showLanguagePopup = ShowLanguagePopup;
     features.showLedPopup = ShowLedPopup;
     features.hotKeys.push_back({efi::kScanF4, OnLedKey});

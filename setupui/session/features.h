@@ -128,6 +128,10 @@ struct SetupFeatures {
     FeatureCall<void()> prepareBootMenu;
     /// Brings the security status of that drive up to date, and names the drive.
     FeatureCall<std::optional<std::u16string>(uint16_t drive)> securityDriveName;
+    // The passwords of the drive that a drive-password question stands for. Without these they cannot be changed.
+    FeatureCall<bool(const ControlRecord& question)> drivePasswordSet;
+    FeatureCall<bool(const ControlRecord& question, std::u16string_view password)> verifyDrivePassword;
+    FeatureCall<Status(const ControlRecord& question, std::u16string_view password)> setDrivePassword;
 };
 
 SetupFeatures& Features();
