@@ -1,0 +1,94 @@
+// Setting, changing and clearing the setup's passwords through their dialog.
+#include <gmock/gmock.h>
+
+#include "engine/questions/control_values.h"
+#include "engine/variables/cache.h"
+#include "tests/setupui/setup_user.h"
+#include "tests/system/system_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+constexpr std::u16string_view kQuestion = u"Administrator Password";
+
+class PasswordDialog : public SystemTest {
+protected:
+    ~PasswordDialog() override { CloseSetup(); }
+
+    void OpenDialog() {
+        EnterRow(kQuestion);
+        ASSERT_TRUE(ShowsText(u"Enter Password"));
+    }
+
+    /// Types into the fields that the dialog shows, in their order, and presses Ok.
+    void Answer(std::initializer_list<std::u16string_view> fields) {
+        OpenDialog();
+        for (const std::u16string_view text : fields) {
+            firmware.Type(text);
+            firmware.Press(fake::kTab);
+        }
+        ClickText(u"Ok");
+    }
+
+    Bytes Stored() { return WorkingField(Control(kQuestion)); }
+
+    static Bytes WorkingField(const ControlRecord& question) {
+        const QuestionField field = FieldOf(question);
+        Bytes bytes(field.width);
+        EXPECT_EQ(VariableFieldGet(field.variable, field.offset, bytes), Status::Success);
+        return bytes;
+    }
+
+    Bytes Encoded(std::u16string_view text) { return EncodePassword(text, FieldOf(Control(kQuestion)).width); }
+};
+
+TEST_F(PasswordDialog, SetsChangesAndClearsAPasswordWithoutRegardToCase) {
+    EnterSetup();
+    EnterRow(u"Security");
+    OpenDialog();
+    EXPECT_FALSE(ShowsText(u"Enter Current Password"));
+    ClickText(u"Cancel");
+
+    Answer({u"secret", u"secret"});
+    EXPECT_EQ(Stored(), Encoded(u"SECRET"));
+
+    // Now the current one is asked for, and a wrong or missing one changes nothing.
+    OpenDialog();
+    EXPECT_TRUE(ShowsText(u"Enter Current Password"));
+    ClickText(u"Cancel");
+    Answer({u"wrong", u"other", u"other"});
+    EXPECT_TRUE(ShowsText(u"Invalid Current Password. Retry?"));
+    ClickText(u"Cancel");
+    Answer({u"", u"other", u"other"});
+    EXPECT_TRUE(ShowsText(u"Invalid Password"));
+    ClickText(u"Cancel");
+    EXPECT_EQ(Stored(), Encoded(u"SECRET"));
+
+    Answer({u"Secret", u"other", u"othex"});  // the two new ones differ
+    EXPECT_TRUE(ShowsText(u"Invalid Password"));
+    ClickText(u"Cancel");
+    Answer({u"Secret", u"new1", u"NEW1"});
+    EXPECT_EQ(Stored(), Encoded(u"NEW1"));
+
+    Answer({u"new1", u"", u""});
+    EXPECT_TRUE(ShowsText(u"Clear Old Password. Continue?"));
+    ClickText(u"Ok");
+    EXPECT_EQ(Stored(), Bytes(Stored().size()));
+}
+
+TEST_F(PasswordDialog, RefusesPasswordsOutsideTheLengthsAndKeepsNoKeystrokeBeyondTheField) {
+    EnterSetup();
+    EnterRow(u"Security");
+    Answer({u"ab", u"ab"});  // shorter than the board's three characters
+    EXPECT_TRUE(ShowsText(u"Invalid Password"));
+    ClickText(u"Cancel");
+    EXPECT_EQ(Stored(), Bytes(Stored().size()));
+
+    const size_t room = FieldOf(Control(kQuestion)).width / sizeof(char16_t);
+    const std::u16string longest(room, u'A');
+    Answer({longest + u"BC", longest});
+    EXPECT_EQ(Stored(), Encoded(longest));
+}
+
+}  // namespace
+}  // namespace ovani::test
