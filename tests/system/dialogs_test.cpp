@@ -1,0 +1,68 @@
+// The dialogs of the Advanced-mode frame, and the boxes that other drivers ask for while setup runs.
+#include <gmock/gmock.h>
+
+#include "include/protocols/post_services.h"
+#include "platform/base/protocols.h"
+#include "post/boxes/boxes.h"
+#include "setupui/dialogs/message_box.h"
+#include "setupui/dialogs/popup_list.h"
+#include "setupui/dialogs/progress_box.h"
+#include "tests/setupui/setup_user.h"
+#include "tests/system/system_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+using Dialogs = SystemTest;
+
+void OpenClockDialog() {
+    const auto clock = FindText(u"09:26");
+    ASSERT_TRUE(clock);
+    ClickText(u"09:26");
+    ASSERT_TRUE(ShowsText(u"System Date & Time setting"));
+}
+
+TEST_F(Dialogs, TheClockDialogSetsTheClockAndStaysWhenTheClockRefuses) {
+    EnterSetup();
+    OpenClockDialog();
+    firmware.Type(u"7");  // the month, which has the focus
+    firmware.Press(fake::kEnter);
+    ClickText(u"Save");
+    EXPECT_FALSE(FindText(u"System Date & Time setting"));
+    EXPECT_EQ(firmware.clock.Now().month, 7);
+    EXPECT_EQ(firmware.clock.Now().year, 2024);
+
+    OpenClockDialog();
+    firmware.clock.failure = Status::DeviceError;
+    ClickText(u"Save");
+    EXPECT_TRUE(ShowsText(u"The date and time could not be set (EFI_DEVICE_ERROR)."));
+    firmware.Press(fake::kEnter);
+    EXPECT_TRUE(ShowsText(u"System Date & Time setting"));
+    firmware.clock.failure = Status::Success;
+    CloseSetup();
+}
+
+TEST_F(Dialogs, OtherDriversGetGraphicalBoxesWhileSetupRunsAndTextOnesAfterwards) {
+    StartDriver();
+    auto* services = LocateProtocol<PostServicesProtocol>();
+    ASSERT_TRUE(services);
+    const PostServicesProtocol text = *services;
+    EXPECT_EQ(text.PostMessageBox, PostMessageBoxText);
+
+    EnterSetup();
+    EXPECT_EQ(services->PostMessageBox, ShowGuiMessageBoxStrings);
+    EXPECT_EQ(services->PostMenu, PopupSelect);
+    EXPECT_EQ(services->PostProgressBox, ShowProgressService);
+    EXPECT_EQ(services->PostProgressInit(0, 0, 0, 0, 0), Status::Success);
+    EXPECT_EQ(services->PostProgressStep(), Status::Success);
+    CloseSetup();
+
+    EXPECT_EQ(services->PostMessageBox, text.PostMessageBox);
+    EXPECT_EQ(services->PostMenu, text.PostMenu);
+    EXPECT_EQ(services->PostProgressBox, text.PostProgressBox);
+    EXPECT_EQ(services->PostProgressInit, text.PostProgressInit);
+    EXPECT_EQ(services->PostProgressStep, text.PostProgressStep);
+}
+
+}  // namespace
+}  // namespace ovani::test
