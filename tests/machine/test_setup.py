@@ -61,7 +61,14 @@ def test_a_change_is_listed_saved_and_kept_after_the_reset(machine):
     machine.wait_for_log("^Setup closed: EFI_SUCCESS")
     machine.wait_for_log("^Setup opened")
     assert machine.variables.get("VARSTORE_OCMR_SETTINGS_NAME")[15] == 1
-    assert machine.variables.find("BiosEventLog") is not None
+    stamp, *changes = machine.variables.get("BiosEventLog").decode("utf-16-le").rstrip("\0").split("\0")
+    assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", stamp)
+    assert changes == ["Performance Boost [Disabled]->[Enabled]"]
+
+    # Last Modified shows them again.
+    machine.settled_screen()
+    machine.click(390, 722)
+    machine.settled_screen(name="setup-last-modified")
 
 
 def test_another_driver_opens_setup_six_times_and_cannot_nest_it(machine):
