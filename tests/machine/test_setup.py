@@ -99,3 +99,26 @@ def test_another_driver_opens_setup_six_times_and_cannot_nest_it(machine):
     machine.press_and_settle("esc")
     machine.press("enter")
     machine.wait_for_log("^probe: opening 6 EFI_SUCCESS")
+
+
+def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
+    open_setup(machine)
+    machine.press_and_settle("down", "down", "down", box=HELP_LINE)
+    assert machine.log.rstrip().endswith("Setup row: Security")
+    machine.press_and_settle("enter", box=PAGE)
+    machine.press_and_settle("down", box=HELP_LINE)  # past the way back
+    assert machine.log.rstrip().endswith("Setup row: Administrator Password")
+    machine.press_and_settle("enter")
+    machine.type("secret")
+    machine.press("tab")
+    machine.type("secret")
+    machine.screenshot("setup-password-dialog")
+    machine.click(584, 550)
+    machine.settled_screen()
+    assert machine.variables.get("QuenthVaskSetup")[:80] == bytes(80)
+
+    machine.press_and_settle("f10")
+    machine.press("enter")
+    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
+    machine.wait_for_log("^probe: entering setup")
+    assert machine.variables.get("QuenthVaskSetup")[:80] != bytes(80)
