@@ -122,6 +122,19 @@ void BindTextSetup() {
     services.refreshDriveSecurityPage = RefreshDriveSecurityPage;
 }
 
+// The same for the graphical setup's password dialog.
+void BindDrivePasswords(SetupFeatures& features) {
+    features.drivePasswordSet = DrivePasswordSet;
+    features.verifyDrivePassword = [](const ControlRecord& control, std::u16string_view password) {
+        return Succeeded(CheckDrivePassword(control, password));
+    };
+    features.setDrivePassword = [](const ControlRecord& control, std::u16string_view password) {
+        const Status status = SetControlDrivePassword(control, password);
+        RefreshDriveSecurityPage();
+        return status;
+    };
+}
+
 }  // namespace
 
 Status StartDriver(efi::Handle image) {
@@ -132,6 +145,7 @@ Status StartDriver(efi::Handle image) {
     SpecialActions().selectSecurityDrive = SelectSecurityDrive;
     Features().securityDriveName = SecurityDriveName;
     BindTextSetup();
+    BindDrivePasswords(Features());
     FilterHiddenOptions() = settings::kFilterHiddenOptions;
     return SetupEngineEntry(image, {.services = postServices,
                                     .bootLogo = bootLogo,
