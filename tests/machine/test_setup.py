@@ -10,10 +10,25 @@ PAGE = (0, 111, 837, 577)
 HELP_LINE = (0, 590, 837, 630)
 
 
-def open_setup(machine, probe="setup_entry_probe"):
-    machine.build_rom([probe])
-    machine.start().wait_for_log("^Setup opened")
+def enter_by_del(machine):
+    machine.wait_for_log("^POST: sign-on")
+    machine.press("del")
+    machine.wait_for_log("^Setup opened")
+
+
+def open_setup(machine, probe=None):
+    """By DEL at POST, or as another driver's SendForm when there is a probe."""
+    machine.build_rom([probe] if probe else [])
+    machine.start()
+    if probe:
+        machine.wait_for_log("^Setup opened")
+    else:
+        enter_by_del(machine)
     return machine.settled_screen()
+
+
+def focused_rows(machine):
+    return re.findall(r"^Setup row: (.*)$", machine.log, re.MULTILINE)
 
 
 def opened_pages(machine):
@@ -40,7 +55,7 @@ def test_setup_opens_on_main_and_browses_tabs_and_sub_pages_by_keys_and_pointer(
     assert machine.log.rstrip().endswith("Setup row: DRAM Timing Control")
 
     # The pointer: the Main tab, then the sub-page at its end.
-    machine.click(166, 95)
+    machine.click(213, 95)
     machine.wait_for_log("^Setup page 10004: Main")
     machine.settled_screen()
     machine.click(65, 538)
@@ -59,7 +74,7 @@ def test_a_change_is_listed_saved_and_kept_after_the_reset(machine):
 
     machine.press("enter")
     machine.wait_for_log("^Setup closed: EFI_SUCCESS")
-    machine.wait_for_log("^Setup opened")
+    enter_by_del(machine)
     assert machine.variables.get("VARSTORE_OCMR_SETTINGS_NAME")[15] == 1
     stamp, *changes = machine.variables.get("BiosEventLog").decode("utf-16-le").rstrip("\0").split("\0")
     assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", stamp)
@@ -120,5 +135,39 @@ def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     machine.press_and_settle("f10")
     machine.press("enter")
     machine.wait_for_log("^Setup closed: EFI_SUCCESS")
-    machine.wait_for_log("^probe: entering setup")
+    machine.wait_for_log("^POST: sign-on")
     assert machine.variables.get("QuenthVaskSetup")[:80] != bytes(80)
+
+
+OVMF_FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",
+                  "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration", "VLAN Configuration",
+                  "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration"]
+
+
+def test_the_advanced_tab_lists_each_form_set_of_ovmf_once_and_each_opens(machine):
+    open_setup(machine)
+    machine.press_and_settle("right", "right", box=PAGE)
+    assert opened_pages(machine)[-1] == ("10010", "Advanced")
+    start = len(focused_rows(machine))
+    for _ in range(40):
+        machine.press("down")
+        try:
+            machine.wait_until(lambda: len(focused_rows(machine)) > start, "the next row", timeout=5)
+        except TimeoutError:
+            break  # the last row
+        start = len(focused_rows(machine))
+    rows = focused_rows(machine)
+    for title in OVMF_FORM_SETS:
+        assert rows.count(title) == 1, title
+    machine.screenshot("setup-advanced-end")
+
+    # Each of them opens, from the bottom up, and leads back.
+    for title in reversed(OVMF_FORM_SETS):
+        while focused_rows(machine)[-1] != title:
+            before = len(focused_rows(machine))
+            machine.press("up")
+            machine.wait_until(lambda: len(focused_rows(machine)) > before, "the row above")
+        machine.press_and_settle("enter", box=PAGE)
+        assert opened_pages(machine)[-1][1] == title
+        machine.press_and_settle("esc", box=PAGE)
+        assert opened_pages(machine)[-1] == ("10010", "Advanced")
