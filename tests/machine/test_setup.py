@@ -138,6 +138,16 @@ def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     machine.wait_for_log("^POST: sign-on")
     assert machine.variables.get("QuenthVaskSetup")[:80] != bytes(80)
 
+    # Now setup asks for it, in any case, before it opens.
+    openings = machine.log.count("Setup opened")
+    machine.press("del")
+    machine.wait_for_log("^POST: setup requested")
+    machine.settled_screen(name="setup-entry-password")
+    assert machine.log.count("Setup opened") == openings
+    machine.type("SeCrEt")
+    machine.press("enter")
+    machine.wait_for_log("^Setup opened")
+
 
 OVMF_FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",
                   "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration", "VLAN Configuration",
@@ -148,15 +158,13 @@ def test_the_advanced_tab_lists_each_form_set_of_ovmf_once_and_each_opens(machin
     open_setup(machine)
     machine.press_and_settle("right", "right", box=PAGE)
     assert opened_pages(machine)[-1] == ("10010", "Advanced")
-    start = len(focused_rows(machine))
     for _ in range(40):
-        machine.press("down")
-        try:
-            machine.wait_until(lambda: len(focused_rows(machine)) > start, "the next row", timeout=5)
-        except TimeoutError:
-            break  # the last row
         start = len(focused_rows(machine))
-    rows = focused_rows(machine)
+        machine.press("down")
+        machine.wait_until(lambda: len(focused_rows(machine)) > start, "the next row")
+        if focused_rows(machine)[-1] == focused_rows(machine)[-2]:
+            break  # the last row keeps the focus
+    rows = focused_rows(machine)[:-1]
     for title in OVMF_FORM_SETS:
         assert rows.count(title) == 1, title
     machine.screenshot("setup-advanced-end")
