@@ -19,6 +19,10 @@ endfunction()
 ovani_setting(FilterHiddenOptions bool true "Leave boot options with the hidden attribute out of lists.")
 ovani_setting(PasswordMultiplier uint16_t 0x6D2B "Scrambles stored passwords. Changing it invalidates all of them.")
 ovani_setting(FlashInputLockPhrase text "PellUpdate!" "Locks the keyboard while the flash utility writes the ROM.")
+ovani_setting(FactoryUpdateHost text "factory.ovani.test" "The update server while the board is in the factory.")
+ovani_setting(PublicUpdateHost text "update.ovani.test" "The update server of boards in the field.")
+ovani_setting(UpdateIndexHost text "index.ovani.test" "The server of the update index alone, for a resolver that asks for it.")
+ovani_setting(FallbackDnsServer text "10.0.2.2" "The DNS server asked when none is entered, and after one fails to answer.")
 
 get_property(definitions GLOBAL PROPERTY ovani_settings)
 file(CONFIGURE OUTPUT ${OVANI_GENERATED_DIR}/build_settings.h @ONLY CONTENT [[

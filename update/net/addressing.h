@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/uefi/network.h"
 
@@ -36,6 +38,12 @@ struct NetAddressSet {
     Ipv4Address pppLocalAddress;
     Ipv4Address updateServer;
 };
+
+/// The routes of a record, which may be null, as a list of their own.
+inline std::vector<NetRouteEntry> RoutesOf(const NetRouteInfo* info) {
+    if (!info || !info->routes) return {};
+    return {info->routes, info->routes + info->routeCount};
+}
 
 inline constexpr Ipv4Address kNoAddress{};
 inline constexpr Ipv4Address kHostMask{{255, 255, 255, 255}};

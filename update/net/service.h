@@ -51,9 +51,8 @@ public:
 
 /// Adds the routes whose gateway is set to a UDP4 or TCP4 instance; the first failure is logged and ends it.
 template <typename Protocol>
-Status AddGatewayRoutes(Protocol* instance, const NetRouteInfo& routes, std::string_view failureLine) {
-    for (uint32_t i = 0; i < routes.routeCount && routes.routes; ++i) {
-        const NetRouteEntry& route = routes.routes[i];
+Status AddGatewayRoutes(Protocol* instance, std::span<const NetRouteEntry> routes, std::string_view failureLine) {
+    for (const NetRouteEntry& route : routes) {
         if (route.gateway == kNoAddress) continue;
         const Status status = instance->Routes(instance, false, &route.subnet, &route.mask, &route.gateway);
         if (Failed(status)) {

@@ -84,8 +84,7 @@ Status TcpConnection::Configure(const TcpPeer& peer) {
         DebugPrint("TCP Configure Fail\n");
         return status;
     }
-    return peer.routes ? AddGatewayRoutes(tcp_.Get(), *peer.routes, "TCP Add Route Fail, Status = %r\n")
-                       : Status::Success;
+    return AddGatewayRoutes(tcp_.Get(), peer.routes, "TCP Add Route Fail, Status = %r\n");
 }
 
 Status TcpConnection::Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds) {

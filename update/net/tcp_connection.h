@@ -17,8 +17,8 @@ struct TcpPeer {
     Ipv4Address subnetMask{};
     Ipv4Address remoteAddress{};
     uint16_t remotePort = 0;
-    /// May be null; the routes whose gateway is set are added.
-    const NetRouteInfo* routes = nullptr;
+    /// Those whose gateway is set are added.
+    std::vector<NetRouteEntry> routes;
 };
 
 class TcpConnection {

@@ -40,7 +40,7 @@ Status UdpSocket::Open(efi::Handle adapter, const UdpPeer& peer, const NetRouteI
         return status;
     }
     if (routes) {
-        if (const Status status = AddGatewayRoutes(udp_.Get(), *routes, "Udp Add Route Fail, Status = %r\n");
+        if (const Status status = AddGatewayRoutes(udp_.Get(), RoutesOf(routes), "Udp Add Route Fail, Status = %r\n");
             Failed(status)) {
             Close();
             return status;

@@ -44,7 +44,7 @@ protected:
         return firmware.Milliseconds() - start;
     }
 
-    TcpPeer WebServer() const { return {net.handle, kStation, kMask, kServer, kHttpPort, nullptr}; }
+    TcpPeer WebServer() const { return {net.handle, kStation, kMask, kServer, kHttpPort, {}}; }
 };
 
 TEST_F(Clients, ObtainALeaseOnceAndTakeItAgainAfterwards) {
@@ -118,9 +118,8 @@ TEST_F(Clients, DownloadOverOneConnectionWhateverTheSegments) {
         return request.starts_with("GET /index ") ? fake::WebFile(index, 7) : fake::WebFile(archive, 4000);
     };
     NetRouteEntry routes[] = {{{}, {}, kServer}, {{{10, 1, 0, 0}}, {{255, 255, 0, 0}}, kNoAddress}};
-    const NetRouteInfo route{kStation, kMask, 2, routes};
     TcpPeer server = WebServer();
-    server.routes = &route;
+    server.routes = {std::begin(routes), std::end(routes)};
     HttpClient http;
     Bytes body;
     Timed([&] {

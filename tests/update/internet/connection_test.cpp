@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include "include/variables/event_log.h"
+#include "tests/fake/firmware.h"
+#include "tests/update/net/zip_writer.h"
+#include "update/internet/connection.h"
+
+namespace ovani {
+namespace {
+
+using net::Ipv4Address;
+
+constexpr Ipv4Address kServer{{10, 0, 2, 2}};
+constexpr uint64_t kRunning = 1200;
+constexpr std::string_view kModel = "Brask-M100-ORBIT";
+constexpr std::string_view kIndexPath = "/firmware/index/factory/Brask-M100-ORBIT.idx";
+
+std::optional<Bytes> AnswerWith(ByteSpan query, Ipv4Address address) {
+    Bytes answer = ToBytes(query);
+    answer[2] = 0x81;
+    answer[3] = 0x80;
+    answer[7] = 1;
+    ByteWriter record;
+    record.U8(0xC0).U8(12).U16BigEndian(1).U16BigEndian(1).U32BigEndian(60).U16BigEndian(4).Write(address);
+    answer.insert(answer.end(), record.View().begin(), record.View().end());
+    return answer;
+}
+
+std::string IndexOf(std::initializer_list<int> versions) {
+    std::string text = "<?xml?>\r\n";
+    for (const int version : versions)
+        text += "<version>\t" + std::to_string(version) + "\r\n<release-date> 28/12/2026\r\n<path>\\fw\\bd\\B" +
+                std::to_string(version) + ".zip\r\n";
+    return text;
+}
+
+class InternetUpdateRoad : public testing::Test {
+protected:
+    InternetUpdateRoad() {
+        net.lease = fake::Lease{};
+        net.dnsAddress = kServer;
+        net.dns = [this](ByteSpan query) { return dnsSilent ? std::nullopt : AnswerWith(query, kServer); };
+        for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13 / 7);
+        archive = test::MakeZip({{"EFI\\B1401.cap", image}, {"notes.cap", Bytes(10)}});
+        net.web = [this](std::string_view request) {
+            if (request.starts_with("GET " + std::string(kIndexPath) + " "))
+                return fake::WebFile(AsBytes(index.data(), index.size()), 500);
+            if (request.starts_with("GET /fw/bd/B1401.zip ")) return fake::WebFile(archive);
+            return fake::WebStatus("HTTP/1.1 404 Not Found");
+        };
+    }
+
+    fake::Firmware& firmware = fake::PowerOn();
+    fake::NetworkAdapter& net = firmware.AddNetworkAdapter();
+    fake::Drive& stick = firmware.AddUsbDrive();
+    fake::Drive& disk = firmware.AddSataDrive();
+    NetworkConnection connection;
+    std::string index = IndexOf({1301, 1401, 1350});
+    Bytes image = Bytes(3 << 20);
+    Bytes archive;
+    bool dnsSilent = false;
+
+    BringUpOutcome BringUp(ConnectionMode mode = ConnectionMode::Dhcp, const FixedAddresses& fixed = {}) {
+        BringUpOutcome outcome;
+        firmware.Run([&] {
+            ASSERT_EQ(connection.InstallProtocols(), Status::Success);
+            outcome = connection.Connect(mode, fixed, ChooseUpdateServer().host);
+        });
+        return outcome;
+    }
+
+    std::optional<UpdateOffer> Check(NetResult& result, uint64_t running = kRunning) {
+        std::optional<UpdateOffer> offer;
+        firmware.Run([&] { offer = connection.CheckIndex(ChooseUpdateServer(), kModel, running, result); });
+        return offer;
+    }
+};
+
+TEST_F(InternetUpdateRoad, OffersTheNewestImageAndKeepsACopyOnTheStick) {
+    ASSERT_EQ(BringUp().status, Status::Success);
+    EXPECT_TRUE(connection.IsConnected());
+    EXPECT_EQ(net.dnsQueries.size(), 1u);  // asked of the fallback server, not of the lease's
+    NetResult result{};
+    const auto offer = Check(result);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->version, 1401u);
+    EXPECT_EQ(offer->name, u"B1401.zip");
+    EXPECT_EQ(offer->path, "/fw/bd/B1401.zip");
+
+    Bytes downloaded;
+    firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
+    EXPECT_EQ(downloaded, image);
+    ASSERT_TRUE(stick.files.Find(u"B1401.cap"));
+    EXPECT_EQ(*stick.files.Find(u"B1401.cap"), image);
+    EXPECT_TRUE(disk.files.List().empty());
+    EXPECT_EQ(net.connections, 1u);
+    EXPECT_EQ(connection.Progress().total, 0u);
+}
+
+TEST_F(InternetUpdateRoad, SaysUpToDateAndKeepsTheConnection) {
+    ASSERT_EQ(BringUp().status, Status::Success);
+    for (const uint64_t running : {1401, 1500}) {
+        NetResult result{};
+        EXPECT_FALSE(Check(result, running));
+        EXPECT_EQ(result, NetResult::UpToDate);
+    }
+    EXPECT_TRUE(connection.IsConnected());
+    EXPECT_EQ(net.connections, 1u);
+}
+
+TEST_F(InternetUpdateRoad, UsesTheReleaseFolderOutsideTheFactory) {
+    firmware.variables.Put(u"FTMActiveFlag", kSetupHistoryGuid, Bytes{0});
+    EXPECT_EQ(ChooseUpdateServer().host, "update.ovani.test");
+    EXPECT_EQ(ChooseUpdateServer().folder, "/release/");
+    firmware.variables.Put(u"FTMActiveFlag", kSetupHistoryGuid, Bytes{1});
+    EXPECT_EQ(ChooseUpdateServer().host, "factory.ovani.test");
+}
+
+TEST_F(InternetUpdateRoad, EachFailureEndsInItsResultAndASecondTryWorks) {
+    net.link = false;
+    const uint64_t start = firmware.Milliseconds();
+    BringUpOutcome outcome = BringUp();
+    EXPECT_EQ(outcome.result, NetResult::LinkNotFound);
+    EXPECT_EQ(outcome.statusLine, "ovanicable->Start = EFI_TIMEOUT");
+    EXPECT_LT(firmware.Milliseconds() - start, 12'000u);
+    connection.TearDown();
+
+    net.link = true;
+    dnsSilent = true;
+    outcome = BringUp();
+    EXPECT_EQ(outcome.result, NetResult::ConnectionFailed);
+    EXPECT_EQ(outcome.statusLine, "ovanidns->GetIPbyName = EFI_TIMEOUT");
+    EXPECT_EQ(net.dnsQueries.size(), 3u);  // the first try and two more
+    connection.TearDown();
+
+    dnsSilent = false;
+    index = "not an index";
+    ASSERT_EQ(BringUp().status, Status::Success);
+    NetResult result{};
+    EXPECT_FALSE(Check(result));
+    EXPECT_EQ(result, NetResult::UpToDate);
+
+    UpdateOffer missing{1401, u"B1401.zip", "/fw/bd/gone.zip"};
+    Bytes downloaded = Bytes(1);
+    firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), missing); });
+    EXPECT_TRUE(downloaded.empty());
+    archive[test::kZipCrcOffset] ^= 1;
+    firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), {1401, u"", "/fw/bd/B1401.zip"}); });
+    EXPECT_TRUE(downloaded.empty());
+    EXPECT_TRUE(stick.files.List().empty());  // nothing unchecked reaches the stick
+    connection.TearDown();
+    EXPECT_EQ(net.LiveChildren(), 0u);
+
+    archive[test::kZipCrcOffset] ^= 1;
+    index = IndexOf({1401});
+    ASSERT_EQ(BringUp().status, Status::Success);
+    const auto offer = Check(result);
+    ASSERT_TRUE(offer);
+    firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
+    EXPECT_EQ(downloaded, image);
+}
+
+TEST_F(InternetUpdateRoad, ConnectsWithFixedAddressesWhereTheBoardOffersThem) {
+    const FixedAddresses fixed{{{10, 0, 2, 20}}, {{255, 255, 255, 0}}, kServer, kServer};
+    EXPECT_EQ(BringUp(ConnectionMode::FixedAddresses, fixed).result, NetResult::LinkNotFound);
+    connection.TearDown();
+
+    efi::Handle handle = net.handle;
+    InstallProtocol(handle, efi::Ip4ConfigProtocol::kGuid, nullptr);
+    net.lease.reset();  // no DHCP: the addresses are the user's
+    ASSERT_EQ(BringUp(ConnectionMode::FixedAddresses, fixed).status, Status::Success);
+    EXPECT_THAT(net.routesAdded, testing::Contains(kServer));
+    NetResult result{};
+    EXPECT_TRUE(Check(result));
+}
+
+}  // namespace
+}  // namespace ovani

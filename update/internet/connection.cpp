@@ -1,0 +1,219 @@
+#include "update/internet/connection.h"
+
+#include "build_settings.h"
+#include "include/variables/event_log.h"
+#include "platform/base/debug.h"
+#include "platform/base/format.h"
+#include "platform/base/pool.h"
+#include "platform/base/protocols.h"
+#include "platform/base/services.h"
+#include "platform/base/strings.h"
+#include "platform/base/variables.h"
+#include "update/net/dns_client.h"
+
+namespace ovani {
+namespace {
+
+using net::Ipv4Address;
+
+constexpr char16_t kFactoryFlagName[] = u"FTMActiveFlag";
+constexpr uint8_t kFactoryMode = 1;
+constexpr unsigned kDnsRetries = 2;
+
+/// The adapters that a DeviceHandle member found, in a vector; the pool buffer is freed at once.
+template <typename Interface>
+Status Adapters(Interface* interface, std::vector<efi::Handle>& adapters) {
+    size_t count = 0;
+    efi::Handle* buffer = nullptr;
+    const Status status = interface->DeviceHandle(interface, &count, &buffer);
+    adapters.assign(buffer, buffer + (Succeeded(status) && buffer ? count : 0));
+    FreePool(buffer);
+    if (Succeeded(status) && adapters.empty()) return Status::NotFound;
+    return status;
+}
+
+Ipv4Address FallbackDnsServer() {
+    return net::ParseIpv4(Narrow(settings::kFallbackDnsServer)).value_or(net::kNoAddress);
+}
+
+template <typename Interface>
+Status OpenInterface(efi::Handle installation, Interface*& opened) {
+    void* interface = nullptr;
+    const Status status = Boot().OpenProtocol(installation, &Interface::kGuid, &interface, ImageHandle(), installation,
+                                              efi::kOpenByDriver);
+    if (Succeeded(status) || status == Status::AlreadyStarted) {
+        opened = static_cast<Interface*>(interface ? interface : ProtocolOn(installation, Interface::kGuid));
+        return Status::Success;
+    }
+    return status;
+}
+
+}  // namespace
+
+UpdateServer ChooseUpdateServer() {
+    const auto flag = ReadVariableAs<uint8_t>(kFactoryFlagName, kSetupHistoryGuid);
+    if (!flag || *flag == kFactoryMode) return {Narrow(settings::kFactoryUpdateHost), "/factory/"};
+    return {Narrow(settings::kPublicUpdateHost), "/release/"};
+}
+
+Status NetworkConnection::InstallProtocols() {
+    net::CableInterface().image = net::PppoeInterface().image = ImageHandle();
+    net::DnsInterface().image = net::HttpInterface().image = ImageHandle();
+    if (!installation_) {
+        const std::pair<const Guid*, void*> tables[] = {
+            {&net::DnsProtocol::kGuid, &net::DnsInterface()},
+            {&net::HttpProtocol::kGuid, &net::HttpInterface()},
+            {&net::PppoeProtocol::kGuid, &net::PppoeInterface()},
+            {&net::CableProtocol::kGuid, &net::CableInterface()},
+            {&net::DownloadProtocol::kGuid, &net::DownloadInterface()},
+        };
+        for (const auto& [guid, table] : tables) {
+            if (const Status status = InstallProtocol(installation_, *guid, table); Failed(status)) return status;
+        }
+    }
+    net::PppoeInterface().installation = net::DnsInterface().installation = installation_;
+    net::HttpInterface().installation = installation_;
+    Status status = OpenInterface(installation_, dns_);
+    if (Succeeded(status)) status = OpenInterface(installation_, http_);
+    if (Succeeded(status)) status = OpenInterface(installation_, pppoe_);
+    if (Succeeded(status)) status = OpenInterface(installation_, cable_);
+    if (Succeeded(status)) status = OpenInterface(installation_, download_);
+    return status;
+}
+
+BringUpOutcome NetworkConnection::Fail(NetResult result, std::string_view line, Status status) {
+    BringUpOutcome outcome{status, result, Format(line, status)};
+    DebugPrint("%a\n", outcome.statusLine);
+    return outcome;
+}
+
+BringUpOutcome NetworkConnection::Connect(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host) {
+    size_t candidates = 0;
+    if (mode == ConnectionMode::FixedAddresses) {
+        candidates = HandlesWith(efi::Ip4ConfigProtocol::kGuid).size();
+        if (candidates == 0) {
+            DebugPrint("Locate Handle Buffer support Ip4 Config = %r\n", Status::NotFound);
+            return Fail(NetResult::LinkNotFound, "Locate Handle Buffer support Ip4 Config = %r", Status::NotFound);
+        }
+    } else {
+        std::vector<efi::Handle> adapters;
+        if (cable_) static_cast<void>(Adapters(cable_, adapters));
+        candidates = adapters.size();
+    }
+    BringUpOutcome outcome = BringUp(mode, fixed, host, 0);
+    const bool linkOrLookup = outcome.result == NetResult::LinkNotFound || mode == ConnectionMode::FixedAddresses;
+    if (Failed(outcome.status) && candidates == 2 && linkOrLookup) outcome = BringUp(mode, fixed, host, 1);
+    return outcome;
+}
+
+BringUpOutcome NetworkConnection::BringUp(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host,
+                                          uint8_t adapter) {
+    if (!cable_ || !dns_ || !http_) return Fail(NetResult::LinkNotFound, "interfaces = %r", Status::NotStarted);
+    net::NetRouteInfo route{};
+    net::NetRouteEntry gateway{};
+    switch (mode) {
+        case ConnectionMode::Dhcp: {
+            std::vector<efi::Handle> adapters;
+            if (const Status status = Adapters(cable_, adapters); Failed(status))
+                return Fail(NetResult::LinkNotFound, "ovanicable->DeviceHandle = %r", status);
+            if (adapter >= adapters.size())
+                return Fail(NetResult::LinkNotFound, "ovanicable->DeviceHandle = %r", Status::NotFound);
+            if (const Status status = cable_->Start(cable_, adapters[adapter], &route); Failed(status))
+                return Fail(NetResult::LinkNotFound, "ovanicable->Start = %r", status);
+            net::NetAddresses().dnsServer = FallbackDnsServer();
+            break;
+        }
+        case ConnectionMode::FixedAddresses:
+            gateway.gateway = fixed.gateway;
+            route = {fixed.address, fixed.subnetMask, 1, &gateway};
+            net::NetAddresses().dnsServer = fixed.dnsServer;
+            break;
+        default:
+            // The PPPoE client brings its own bring-up, through the members of its interface.
+            return Fail(NetResult::LinkNotFound, "ovanipppoe->PPPOEInit = %r", Status::Unsupported);
+    }
+    net::NetAddresses().stationAddress = route.stationAddress;
+    BringUpOutcome outcome = ResolveAndConnect(mode, &route, route.stationAddress, route.subnetMask, host, adapter);
+    // The route's entry lives on this stack: no session keeps a pointer to it past the connect.
+    return outcome;
+}
+
+BringUpOutcome NetworkConnection::ResolveAndConnect(ConnectionMode mode, const net::NetRouteInfo* route,
+                                                    Ipv4Address station, Ipv4Address mask, const std::string& host,
+                                                    uint8_t adapter) {
+    std::vector<efi::Handle> adapters;
+    if (const Status status = Adapters(dns_, adapters); Failed(status) || adapter >= adapters.size())
+        return Fail(NetResult::ConnectionFailed, "ovanidns->DNSDeviceHandle = %r",
+                    Failed(status) ? status : Status::NotFound);
+    for (unsigned retries = 0;; ++retries) {
+        net::DnsSession* session = nullptr;
+        if (const Status status = dns_->Init(dns_, &session, &mask); Failed(status))
+            return Fail(NetResult::ConnectionFailed, "ovanidns->DNSInit = %r", status);
+        if (const Status status = dns_->Connect(dns_, adapters[adapter], route, session); Failed(status))
+            return Fail(NetResult::ConnectionFailed, "ovanidns->DNSConnect = %r", status);
+        const Status status = dns_->GetIpByName(dns_, session, host.c_str());
+        if (status == Status::Success) break;
+        if (status == Status::Timeout && retries < kDnsRetries) {
+            net::NetAddresses().dnsServer = FallbackDnsServer();
+            continue;
+        }
+        BringUpOutcome failed = Fail(NetResult::ConnectionFailed, "ovanidns->GetIPbyName = %r", status);
+        if (status == net::kDnsAnswerRejected) failed.status = Status::NotFound;  // a failure, whatever its value
+        return failed;
+    }
+
+    if (const Status status = Adapters(http_, adapters); Failed(status) || adapter >= adapters.size())
+        return Fail(NetResult::ConnectionFailed, "ovanihttp->DeviceHandle = %r",
+                    Failed(status) ? status : Status::NotFound);
+    net::HttpSession* session = nullptr;
+    if (const Status status = http_->Init(http_, &session, &station, &mask); Failed(status))
+        return Fail(NetResult::ConnectionFailed, "ovanihttp->HTTPInit = %r", status);
+    if (const Status status = http_->Connect(http_, adapters[adapter], route, session); Failed(status))
+        return Fail(NetResult::ConnectionFailed, "ovanihttp->HTTPConnect = %r", status);
+    http_->session = download_->session = session_ = session;
+    connected_ = true;
+    connectedMode_ = mode;
+    return {};
+}
+
+std::optional<UpdateOffer> NetworkConnection::CheckIndex(const UpdateServer& server, std::string_view model,
+                                                         uint64_t running, NetResult& result) {
+    result = NetResult::IndexFailed;
+    if (!connected_ || !session_) return std::nullopt;
+    std::string path = "/firmware/index";
+    path.append(server.folder).append(model).append(".idx");
+    if (Failed(http_->GetIndex(http_, session_, server.host.c_str(), path.c_str()))) return std::nullopt;
+    const net::IdxEntry* newest = net::IndexOf(*session_).Newest();
+    result = NetResult::UpToDate;
+    if (!newest || newest->version <= running) return std::nullopt;
+    std::string file = Narrow(newest->romPath) + "/" + Narrow(newest->name);
+    for (char& c : file)
+        if (c == '\\') c = '/';
+    if (file.front() != '/') file.insert(0, "/");
+    return UpdateOffer{newest->version, newest->name, file};
+}
+
+Bytes NetworkConnection::Download(const UpdateServer& server, const UpdateOffer& offer) {
+    if (!connected_ || !download_) return {};
+    const uint8_t* image = nullptr;
+    size_t size = 0;
+    if (Failed(download_->DownloadFile(download_, server.host.c_str(), offer.path.c_str(), true, true, &image, &size)))
+        return {};
+    return ToBytes(AsBytes(image, size));
+}
+
+net::DownloadProgress NetworkConnection::Progress() const {
+    net::DownloadProgress progress;
+    if (download_) download_->GetDownloadProgress(download_, &progress.total, &progress.received);
+    return progress;
+}
+
+void NetworkConnection::TearDown() {
+    if (cable_ && connectedMode_ == ConnectionMode::Dhcp) cable_->Stop(cable_);
+    net::CloseNetworkSessions();
+    session_ = nullptr;
+    connected_ = false;
+    connectedMode_ = ConnectionMode::None;
+}
+
+}  // namespace ovani
