@@ -1,0 +1,44 @@
+// Runs the internet update's road over the platform's network stack: DHCP, the resolver, the index, the download, the
+// checked image and the stick's copy. Each step's outcome goes to the log for the test to read.
+#include "include/firmware_identity.h"
+#include "platform/base/debug.h"
+#include "platform/base/services.h"
+#include "platform/libc/image.h"
+#include "update/internet/connection.h"
+
+namespace ovani {
+namespace {
+
+uint32_t Crc32(ByteSpan bytes) {
+    uint32_t crc = 0;
+    if (!bytes.empty()) Boot().CalculateCrc32(bytes.data(), bytes.size(), &crc);
+    return crc;
+}
+
+}  // namespace
+
+Status ImageMain() {
+    uint64_t running = 0;
+    for (const char digit : RunningFirmware().Version()) running = running * 10 + uint64_t(digit - '0');
+    const UpdateServer server = ChooseUpdateServer();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        NetworkConnection connection;
+        DebugPrint("net: install %r\n", connection.InstallProtocols());
+        const BringUpOutcome outcome = connection.Connect(ConnectionMode::Dhcp, {}, server.host);
+        DebugPrint("net: connect %r %a\n", outcome.status, outcome.statusLine);
+        if (Failed(outcome.status)) continue;
+        NetResult result{};
+        const auto offer = connection.CheckIndex(server, "Brask-M100-ORBIT", running, result);
+        if (!offer) {
+            DebugPrint("net: result %d\n", int(result));
+            continue;
+        }
+        DebugPrint("net: offer %u %a\n", offer->version, offer->path);
+        const Bytes image = connection.Download(server, *offer);
+        DebugPrint("net: image %u bytes, crc %x\n", image.size(), Crc32(image));
+    }
+    DebugPrint("probe done\n");
+    return Status::Success;
+}
+
+}  // namespace ovani

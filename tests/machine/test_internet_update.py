@@ -1,0 +1,88 @@
+"""The internet update's road over OVMF's network stack, against dnsmasq and nginx in a namespace of their own."""
+
+import random
+import re
+import tempfile
+import zlib
+from pathlib import Path
+
+import pytest
+
+from harness.update_servers import UpdateServers
+from make_update_archive import make_archive, make_index
+
+INDEX = "/firmware/index/factory/Brask-M100-ORBIT.idx"
+IMAGE = random.Random(1401).randbytes(3 << 20)
+
+
+@pytest.fixture
+def servers():
+    with tempfile.TemporaryDirectory(prefix="ovani-www-") as root:
+        with UpdateServers(Path(root)) as servers:
+            yield servers
+
+
+def publish(servers, versions, image=IMAGE):
+    entries = [(version, "15/01/2026", f"\\fw\\bd\\B{version}.zip") for version in versions]
+    servers.put(INDEX, make_index(entries))
+    for version in versions:
+        servers.put(f"/fw/bd/B{version}.zip", make_archive(image if version == max(versions) else b"old",
+                                                           f"EFI\\B{version}.cap"))
+
+
+def stamp_running_version(machine):
+    """The ROM says which firmware runs: version 12.00, as the update's image tool stamps a release."""
+    identity = machine.state / "identity.bin"
+    identity.write_bytes(b"Brask M100-ORBIT".ljust(40, b"\0") + b"12\0\0" + b"00\0\0" + b"01/15/2026".ljust(16, b"\0"))
+
+    def add(files):
+        files.append({"guid": "6B0E2C41-93D5-4A7F-B8C6-1F54A0D37E92", "type": "freeform",
+                      "sections": [{"type": "raw", "path": str(identity)}]})
+
+    return add
+
+
+def run(machine, servers):
+    machine.build_rom(["internet_update_probe"], stamp_running_version(machine))
+    servers.join(machine).start().wait_for_log("^probe done")
+    return machine.log
+
+
+def lines(log, prefix):
+    return re.findall(rf"^net: {prefix}(.*)$", log, re.MULTILINE)
+
+
+def test_the_newest_image_downloads_with_its_check_and_the_stick_keeps_a_copy(machine, servers):
+    publish(servers, [1301, 1401, 1350])
+    stick = machine.add_stick()
+    log = run(machine, servers)
+    assert lines(log, "connect ") == ["EFI_SUCCESS "] * 2
+    assert lines(log, "offer ") == ["1401 /fw/bd/B1401.zip"] * 2
+    assert lines(log, "image ") == [f"{len(IMAGE)} bytes, crc {zlib.crc32(IMAGE):x}"] * 2
+    assert stick.read("B1401.cap") == IMAGE
+
+
+def test_the_same_version_is_up_to_date(machine, servers):
+    publish(servers, [1200])
+    assert lines(run(machine, servers), "result ") == ["4"] * 2
+
+
+def test_a_missing_index_and_a_damaged_archive_fail_and_leave_no_copy(machine, servers):
+    stick = machine.add_stick()
+    log = run(machine, servers)
+    assert lines(log, "result ") == ["2"] * 2
+    machine.stop()
+
+    publish(servers, [1401])
+    archive = bytearray(make_archive(IMAGE, "EFI\\B1401.cap"))
+    archive[14] ^= 1  # the entry's CRC-32
+    servers.put("/fw/bd/B1401.zip", bytes(archive))
+    machine.start().wait_for_log("^probe done")
+    assert lines(machine.log, "image ") == ["0 bytes, crc 0"] * 2
+    assert "B1401.cap" not in stick.list()
+
+
+def test_a_silent_dns_server_ends_the_bring_up(machine, servers):
+    servers.stop_dns()
+    log = run(machine, servers)
+    assert lines(log, "connect ") == ["EFI_TIMEOUT ovanidns->GetIPbyName = EFI_TIMEOUT"] * 2
