@@ -38,8 +38,7 @@ Status BareReceive(const net::TcpPeer& server, const std::string& request, Bytes
         if (Failed(status)) return status;
         total += count;
     }
-    connection.Close();
-    return Status::Success;
+    return Status::Success;  // the connection is reset on the way out, as quickly as the HTTP one is left open
 }
 
 }  // namespace
@@ -75,14 +74,19 @@ Status ImageMain() {
     Bytes bare(kFileSize);  // the head comes first: all but its length of the body, which is as good a measure
     size_t bareTotal = 0;
     Status bareStatus = Status::NotStarted;
-    const uint64_t bareTicks = Ticks([&] { bareStatus = BareReceive(peer, request, bare, bareTotal); });
-
     net::HttpClient http;
     Bytes body;
     Status status = Status::NotStarted;
-    const uint64_t httpTicks = Ticks([&] {
-        if (Succeeded(http.Connect(peer))) status = http.Get(host, kPath, kFileSize, body);
-    });
+    // In turns, and the faster of two each, so that neither side has the cold start alone.
+    uint64_t bareTicks = UINT64_MAX;
+    uint64_t httpTicks = UINT64_MAX;
+    for (int round = 0; round < 2; ++round) {
+        bareTicks = std::min(bareTicks, Ticks([&] { bareStatus = BareReceive(peer, request, bare, bareTotal); }));
+        httpTicks = std::min(httpTicks, Ticks([&] {
+                                 if (Succeeded(http.Connect(peer))) status = http.Get(host, kPath, kFileSize, body);
+                             }));
+        http.Disconnect();
+    }
     DebugPrint("net download: bare %r %u bytes, http %r %u bytes\n", bareStatus, bareTotal, status, body.size());
     const bool whole = Succeeded(bareStatus) && Succeeded(status) && body.size() == kFileSize && bareTicks > 0;
     const uint64_t hundredths = whole ? httpTicks * 100 / bareTicks : 9999;

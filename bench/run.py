@@ -9,6 +9,7 @@ HERE = Path(__file__).resolve().parent
 sys.path[:0] = [str(HERE.parent / "tests/machine"), str(HERE.parent / "tools")]
 
 from harness.machine import Machine
+from harness.update_servers import UpdateServers
 
 RESULT = re.compile(r"^bench: (\S+) (\S+) (\S+)$", re.MULTILINE)
 
@@ -24,8 +25,24 @@ def measure(driver):
             machine.stop()
 
 
+def measure_on_the_network(driver):
+    """The network benchmarks download from the test's own server, in a namespace of its own."""
+    with tempfile.TemporaryDirectory(prefix="ovani-") as state, UpdateServers(Path(state) / "www") as servers:
+        servers.put("/bench/16MiB.bin", bytes(range(256)) * (1 << 16))
+        machine = servers.join(Machine(Path(state)))
+        machine.build_rom([driver])
+        try:
+            machine.start().wait_for_log("^bench: done")
+            return RESULT.findall(machine.log)
+        finally:
+            machine.stop()
+
+
 def main():
-    results = [result for source in sorted(HERE.glob("*_bench.cpp")) for result in measure(source.stem)]
+    results = []
+    for source in sorted(HERE.glob("*_bench.cpp")):
+        run = measure_on_the_network if source.stem.startswith("net_") else measure
+        results += run(source.stem)
     for result in results:
         print(*result)
     if over := [name for name, value, limit in results if float(value) > float(limit)]:
