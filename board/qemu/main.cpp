@@ -6,6 +6,7 @@
 #include "board/qemu/debug_log.h"
 #include "board/qemu/display_modes.h"
 #include "board/qemu/edid.h"
+#include "board/qemu/ip4_config.h"
 #include "board/qemu/platform_logo.h"
 #include "board/qemu/tablet.h"
 #include "board/qemu/variable_overlay.h"
@@ -41,6 +42,7 @@ Status CompletePlatform() {
     InstallVariableOverlay();
     ConnectAllControllers();
     InstallPppoeFilter();
+    RETURN_IF_FAILED(InstallIp4Config());
     RemoveBootOptions(IsOvmfMenu);
     PreferDesignResolution();
     RETURN_IF_FAILED(InstallEdid());

@@ -13,6 +13,7 @@ from make_update_archive import make_archive, make_index
 
 INDEX = "/firmware/index/factory/Brask-M100-ORBIT.idx"
 IMAGE = random.Random(1401).randbytes(3 << 20)
+# The probe connects twice: by fixed address first, then by DHCP.
 
 
 @pytest.fixture
@@ -52,7 +53,7 @@ def lines(log, prefix):
     return re.findall(rf"^net: {prefix}(.*)$", log, re.MULTILINE)
 
 
-def test_the_newest_image_downloads_with_its_check_and_the_stick_keeps_a_copy(machine, servers):
+def test_by_fixed_address_and_by_dhcp_the_newest_image_downloads_checked_and_the_stick_keeps_a_copy(machine, servers):
     publish(servers, [1301, 1401, 1350])
     stick = machine.add_stick()
     log = run(machine, servers)

@@ -21,10 +21,12 @@ Status ImageMain() {
     uint64_t running = 0;
     for (const char digit : RunningFirmware().Version()) running = running * 10 + uint64_t(digit - '0');
     const UpdateServer server = ChooseUpdateServer();
-    for (int attempt = 1; attempt <= 2; ++attempt) {
+    // The addresses of QEMU's user network: the server's side is also its gateway and the resolver.
+    const FixedAddresses fixed{{{10, 0, 2, 15}}, {{255, 255, 255, 0}}, {{10, 0, 2, 2}}, {{10, 0, 2, 2}}};
+    for (const ConnectionMode mode : {ConnectionMode::FixedAddresses, ConnectionMode::Dhcp}) {
         NetworkConnection connection;
         DebugPrint("net: install %r\n", connection.InstallProtocols());
-        const BringUpOutcome outcome = connection.Connect(ConnectionMode::Dhcp, {}, server.host);
+        const BringUpOutcome outcome = connection.Connect(mode, fixed, server.host);
         DebugPrint("net: connect %r %a\n", outcome.status, outcome.statusLine);
         if (Failed(outcome.status)) continue;
         NetResult result{};
