@@ -77,6 +77,7 @@ protected:
 };
 
 TEST_F(InternetUpdateRoad, OffersTheNewestImageAndKeepsACopyOnTheStick) {
+    stick.files.Put(u"B1401.cap", Bytes(image.size() + 4096, 0xEE));  // an older, longer copy
     ASSERT_EQ(BringUp().status, Status::Success);
     EXPECT_TRUE(connection.IsConnected());
     EXPECT_EQ(net.dnsQueries.size(), 1u);  // asked of the fallback server, not of the lease's
@@ -92,7 +93,7 @@ TEST_F(InternetUpdateRoad, OffersTheNewestImageAndKeepsACopyOnTheStick) {
     EXPECT_EQ(downloaded, image);
     ASSERT_TRUE(stick.files.Find(u"B1401.cap"));
     EXPECT_EQ(*stick.files.Find(u"B1401.cap"), image);
-    EXPECT_TRUE(disk.files.List().empty());
+    EXPECT_TRUE(disk.files.List().empty());  // no copy on a drive that is not a USB stick
     EXPECT_EQ(net.connections, 1u);
     EXPECT_EQ(connection.Progress().total, 0u);
 }
