@@ -1,6 +1,8 @@
 """The internet update's road over OVMF's network stack, against dnsmasq and nginx in a namespace of their own."""
 
 import random
+import struct
+import uuid
 import re
 import tempfile
 import zlib
@@ -12,6 +14,8 @@ from harness.update_servers import UpdateServers
 from make_update_archive import make_archive, make_index
 
 INDEX = "/firmware/index/factory/Brask-M100-ORBIT.idx"
+NETWORK_STACK = uuid.UUID("D1405D16-7AFC-4695-BB12-41459D3695A2")
+UPDATE_REQUEST = uuid.UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7")
 IMAGE = random.Random(1401).randbytes(3 << 20)
 # The probe connects twice: by fixed address first, then by DHCP.
 
@@ -87,3 +91,15 @@ def test_a_silent_dns_server_ends_the_bring_up(machine, servers):
     servers.stop_dns()
     log = run(machine, servers)
     assert lines(log, "connect ") == ["EFI_TIMEOUT ovanidns->GetIPbyName = EFI_TIMEOUT"] * 2
+
+
+def test_a_disabled_network_stack_is_enabled_by_a_reset_and_the_update_then_runs(machine, servers):
+    publish(servers, [1401])
+    machine.add_stick()
+    machine.variables.set("NetworkStackVar", NETWORK_STACK, struct.pack("8B", 0, 0, 0, 0, 0, 0, 0, 0))
+    log = run(machine, servers)
+    assert lines(log, "the stack is off") == ["; turning it on"]
+    assert lines(log, "stack ") == ["on"]  # after the reset
+    assert machine.variables.get("NetworkStackVar", NETWORK_STACK)[0] == 1
+    assert machine.variables.get("EnterPellUpdate", UPDATE_REQUEST) == b"\x01"
+    assert lines(log, "offer ") == ["1401 /fw/bd/B1401.zip"] * 2

@@ -5,6 +5,7 @@
 #include "platform/base/services.h"
 #include "platform/libc/image.h"
 #include "update/internet/connection.h"
+#include "update/internet/network_stack.h"
 
 namespace ovani {
 namespace {
@@ -18,6 +19,12 @@ uint32_t Crc32(ByteSpan bytes) {
 }  // namespace
 
 Status ImageMain() {
+    // A stack that is off is turned on, with a reset after which this probe runs again.
+    const bool on = EnsureNetworkStackEnabled([] {
+        DebugPrint("net: the stack is off; turning it on\n");
+        return true;
+    });
+    DebugPrint("net: stack %a\n", on ? "on" : "left off");
     uint64_t running = 0;
     for (const char digit : RunningFirmware().Version()) running = running * 10 + uint64_t(digit - '0');
     const UpdateServer server = ChooseUpdateServer();
