@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "include/protocols/post_services.h"
 #include "include/variables/event_log.h"
 #include "tests/fake/firmware.h"
 #include "tests/update/net/zip_writer.h"
 #include "update/internet/connection.h"
+#include "update/internet/download_progress.h"
 
 namespace ovani {
 namespace {
@@ -40,7 +42,13 @@ protected:
         net.lease = fake::Lease{};
         net.dnsAddress = kServer;
         net.dns = [this](ByteSpan query) { return dnsSilent ? std::nullopt : AnswerWith(query, kServer); };
-        for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13 / 7);
+        uint32_t noise = 1401;  // an image that does not compress, so that the archive is as large as a real one
+        for (uint8_t& byte : image) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            byte = uint8_t(noise);
+        }
         archive = test::MakeZip({{"EFI\\B1401.cap", image}, {"notes.cap", Bytes(10)}});
         net.web = [this](std::string_view request) {
             if (request.starts_with("GET " + std::string(kIndexPath) + " "))
@@ -96,6 +104,56 @@ TEST_F(InternetUpdateRoad, OffersTheNewestImageAndKeepsACopyOnTheStick) {
     EXPECT_TRUE(disk.files.List().empty());  // no copy on a drive that is not a USB stick
     EXPECT_EQ(net.connections, 1u);
     EXPECT_EQ(connection.Progress().total, 0u);
+}
+
+/// What the POST services' progress box was asked to do.
+std::vector<std::pair<ProgressAction, uint64_t>> progressCalls;
+
+Status RecordProgress(ProgressAction action, const char16_t*, const char16_t*, const char16_t*, uint64_t percent,
+                      void** box, AcceptedKey*) {
+    progressCalls.emplace_back(action, percent);
+    if (action == ProgressAction::Open) *box = &progressCalls;
+    return Status::Success;
+}
+
+TEST_F(InternetUpdateRoad, ShowsTheDownloadsProgressEveryTenthOfASecond) {
+    static PostServicesProtocol post{};
+    post.PostProgressBox = RecordProgress;
+    InstallProtocol(post);
+    net.web = [this](std::string_view request) {
+        if (request.starts_with("GET " + std::string(kIndexPath) + " "))
+            return fake::WebFile(AsBytes(index.data(), index.size()));
+        fake::WebReply reply = fake::WebFile(archive, 1000);  // slow enough for several ticks
+        return reply;
+    };
+    ASSERT_EQ(BringUp().status, Status::Success);
+    NetResult result{};
+    const auto offer = Check(result);
+    ASSERT_TRUE(offer);
+    DownloadProgressBox box;
+    const size_t openEvents = firmware.events.OpenCount();
+    Bytes downloaded;
+    firmware.Run([&] {
+        ASSERT_EQ(box.Open(u"OVANI Network", u"Downloading file from the internet...",
+                           [this] { return connection.Progress(); }),
+                  Status::Success);
+        EXPECT_EQ(box.Open(u"", u"", {}), Status::InvalidParameter);
+        downloaded = connection.Download(ChooseUpdateServer(), *offer);
+        EXPECT_EQ(box.Close(), Status::Success);
+        EXPECT_EQ(box.Close(), Status::InvalidParameter);
+    });
+    EXPECT_EQ(downloaded, image);
+    ASSERT_GE(progressCalls.size(), 4u);
+    EXPECT_EQ(progressCalls.front().first, ProgressAction::Open);
+    EXPECT_EQ(progressCalls.back().first, ProgressAction::Close);
+    uint64_t last = 0;
+    for (size_t i = 1; i + 1 < progressCalls.size(); ++i) {
+        EXPECT_EQ(progressCalls[i].first, ProgressAction::Update);
+        EXPECT_GE(progressCalls[i].second, last);
+        last = progressCalls[i].second;
+    }
+    EXPECT_LE(last, 100u);
+    EXPECT_EQ(firmware.events.OpenCount(), openEvents);  // no timer outlives the box
 }
 
 TEST_F(InternetUpdateRoad, SaysUpToDateAndKeepsTheConnection) {

@@ -1,0 +1,47 @@
+#include "update/internet/download_progress.h"
+
+#include "include/protocols/post_services.h"
+#include "platform/base/protocols.h"
+
+namespace ovani {
+
+Status DownloadProgressBox::Open(std::u16string_view title, std::u16string_view text, Source source) {
+    if (IsOpen()) return Status::InvalidParameter;
+    auto* post = LocateProtocol<PostServicesProtocol>();
+    if (!post) return Status::NotFound;
+    title_ = title;
+    text_ = text;
+    source_ = std::move(source);
+    box_ = nullptr;
+    if (const Status status =
+            post->PostProgressBox(ProgressAction::Open, title_.c_str(), text_.c_str(), nullptr, 0, &box_, nullptr);
+        Failed(status))
+        return status;
+    timer_ = Event::Notifying([this] { Tick(); });
+    if (!timer_ || Failed(timer_.StartPeriodic(kTickMilliseconds))) {
+        Close();
+        return Status::OutOfResources;
+    }
+    return Status::Success;
+}
+
+void DownloadProgressBox::Tick() {
+    const net::DownloadProgress progress = source_();
+    if (progress.total == 0) return;
+    const uint64_t percent = std::min<uint64_t>(progress.received * 100 / progress.total, 100);
+    if (auto* post = LocateProtocol<PostServicesProtocol>())
+        post->PostProgressBox(ProgressAction::Update, title_.c_str(), text_.c_str(), nullptr, percent, &box_, nullptr);
+}
+
+Status DownloadProgressBox::Close() {
+    if (!IsOpen() && !box_) return Status::InvalidParameter;
+    timer_.Close();
+    Status status = Status::Success;
+    if (auto* post = LocateProtocol<PostServicesProtocol>())
+        status =
+            post->PostProgressBox(ProgressAction::Close, title_.c_str(), text_.c_str(), nullptr, 0, &box_, nullptr);
+    box_ = nullptr;
+    return status;
+}
+
+}  // namespace ovani

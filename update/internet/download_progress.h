@@ -1,0 +1,39 @@
+// The progress box of a download: the POST services' box, brought up to date every 0.1 seconds from the download's
+// counters while the download runs in the foreground.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/base/events.h"
+#include "update/net/http_client.h"
+
+namespace ovani {
+
+class DownloadProgressBox {
+public:
+    using Source = std::function<net::DownloadProgress()>;
+
+    static constexpr uint64_t kTickMilliseconds = 100;
+
+    DownloadProgressBox() = default;
+    DownloadProgressBox(const DownloadProgressBox&) = delete;
+    ~DownloadProgressBox() { Close(); }
+
+    /// InvalidParameter while open; NotFound without the POST services.
+    Status Open(std::u16string_view title, std::u16string_view text, Source source);
+    /// InvalidParameter while closed.
+    Status Close();
+    bool IsOpen() const { return bool(timer_); }
+
+private:
+    void Tick();
+
+    std::u16string title_;
+    std::u16string text_;
+    Source source_;
+    void* box_ = nullptr;
+    Event timer_;
+};
+
+}  // namespace ovani
