@@ -120,12 +120,6 @@ TEST_F(InternetUpdateRoad, ShowsTheDownloadsProgressEveryTenthOfASecond) {
     static PostServicesProtocol post{};
     post.PostProgressBox = RecordProgress;
     InstallProtocol(post);
-    net.web = [this](std::string_view request) {
-        if (request.starts_with("GET " + std::string(kIndexPath) + " "))
-            return fake::WebFile(AsBytes(index.data(), index.size()));
-        fake::WebReply reply = fake::WebFile(archive, 1000);  // slow enough for several ticks
-        return reply;
-    };
     ASSERT_EQ(BringUp().status, Status::Success);
     NetResult result{};
     const auto offer = Check(result);
