@@ -3,6 +3,7 @@
 #include "include/protocols/post_services.h"
 #include "include/variables/event_log.h"
 #include "tests/fake/firmware.h"
+#include "tests/update/net/dns_server.h"
 #include "tests/update/net/zip_writer.h"
 #include "update/internet/connection.h"
 #include "update/internet/download_progress.h"
@@ -11,22 +12,12 @@ namespace ovani {
 namespace {
 
 using net::Ipv4Address;
+using test::AnswerWith;
 
 constexpr Ipv4Address kServer{{10, 0, 2, 2}};
 constexpr uint64_t kRunning = 1200;
 constexpr std::string_view kModel = "Brask-M100-ORBIT";
 constexpr std::string_view kIndexPath = "/firmware/index/factory/Brask-M100-ORBIT.idx";
-
-std::optional<Bytes> AnswerWith(ByteSpan query, Ipv4Address address) {
-    Bytes answer = ToBytes(query);
-    answer[2] = 0x81;
-    answer[3] = 0x80;
-    answer[7] = 1;
-    ByteWriter record;
-    record.U8(0xC0).U8(12).U16BigEndian(1).U16BigEndian(1).U32BigEndian(60).U16BigEndian(4).Write(address);
-    answer.insert(answer.end(), record.View().begin(), record.View().end());
-    return answer;
-}
 
 std::string IndexOf(std::initializer_list<int> versions) {
     std::string text = "<?xml?>\r\n";

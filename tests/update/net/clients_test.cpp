@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/fake/firmware.h"
+#include "tests/update/net/dns_server.h"
 #include "update/net/dhcp.h"
 #include "update/net/dns_client.h"
 #include "update/net/http_client.h"
@@ -9,22 +10,12 @@
 namespace ovani::net {
 namespace {
 
+using test::AnswerWith;
+
 constexpr Ipv4Address kStation{{10, 0, 2, 15}};
 constexpr Ipv4Address kMask{{255, 255, 255, 0}};
 constexpr Ipv4Address kServer{{10, 0, 2, 2}};
 constexpr size_t kLargest = 32 << 20;
-
-/// An answer with one A record, as a DNS server writes it.
-std::optional<Bytes> AnswerWith(ByteSpan query, Ipv4Address address) {
-    Bytes answer = ToBytes(query);
-    answer[2] = 0x81;
-    answer[3] = 0x80;
-    answer[7] = 1;
-    ByteWriter record;
-    record.U8(0xC0).U8(12).U16BigEndian(1).U16BigEndian(1).U32BigEndian(60).U16BigEndian(4).Write(address);
-    answer.insert(answer.end(), record.View().begin(), record.View().end());
-    return answer;
-}
 
 Bytes Body(size_t size) {
     Bytes body(size);
