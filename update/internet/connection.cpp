@@ -21,11 +21,11 @@ constexpr uint8_t kFactoryMode = 1;
 constexpr unsigned kDnsRetries = 2;
 
 /// The adapters that a DeviceHandle member found, in a vector; the pool buffer is freed at once.
-template <typename Interface>
+template <auto kMember, typename Interface>
 Status Adapters(Interface* interface, std::vector<efi::Handle>& adapters) {
     size_t count = 0;
     efi::Handle* buffer = nullptr;
-    const Status status = interface->DeviceHandle(interface, &count, &buffer);
+    const Status status = (interface->*kMember)(interface, &count, &buffer);
     adapters.assign(buffer, buffer + (Succeeded(status) && buffer ? count : 0));
     FreePool(buffer);
     if (Succeeded(status) && adapters.empty()) return Status::NotFound;
@@ -57,8 +57,8 @@ UpdateServer ChooseUpdateServer() {
 }
 
 Status NetworkConnection::InstallProtocols() {
-    net::CableInterface().image = net::PppoeInterface().image = ImageHandle();
-    net::DnsInterface().image = net::HttpInterface().image = ImageHandle();
+    net::CableInterface().imageHandle = net::PppoeInterface().imageHandle = ImageHandle();
+    net::DnsInterface().imageHandle = net::HttpInterface().imageHandle = ImageHandle();
     if (!installation_) {
         const std::pair<const Guid*, void*> tables[] = {
             {&net::DnsProtocol::kGuid, &net::DnsInterface()},
@@ -71,8 +71,8 @@ Status NetworkConnection::InstallProtocols() {
             if (const Status status = InstallProtocol(installation_, *guid, table); Failed(status)) return status;
         }
     }
-    net::PppoeInterface().installation = net::DnsInterface().installation = installation_;
-    net::HttpInterface().installation = installation_;
+    net::PppoeInterface().installationHandle = net::DnsInterface().installationHandle = installation_;
+    net::HttpInterface().installationHandle = installation_;
     Status status = OpenInterface(installation_, dns_);
     if (Succeeded(status)) status = OpenInterface(installation_, http_);
     if (Succeeded(status)) status = OpenInterface(installation_, pppoe_);
@@ -97,7 +97,7 @@ BringUpOutcome NetworkConnection::Connect(ConnectionMode mode, const FixedAddres
         }
     } else {
         std::vector<efi::Handle> adapters;
-        if (cable_) static_cast<void>(Adapters(cable_, adapters));
+        if (cable_) static_cast<void>(Adapters<&net::CableProtocol::CableDeviceHandle>(cable_, adapters));
         candidates = adapters.size();
     }
     BringUpOutcome outcome = BringUp(mode, fixed, host, 0);
@@ -111,20 +111,23 @@ BringUpOutcome NetworkConnection::BringUp(ConnectionMode mode, const FixedAddres
     if (!cable_ || !dns_ || !http_) return Fail(NetResult::LinkNotFound, "interfaces = %r", Status::NotStarted);
     net::NetRouteInfo route{};
     net::NetRouteEntry gateway{};
+    PoolPtr<net::NetRouteEntry> leased;  // the cable's routes, which are ours to free
     switch (mode) {
         case ConnectionMode::Dhcp: {
             std::vector<efi::Handle> adapters;
-            if (const Status status = Adapters(cable_, adapters); Failed(status))
+            if (const Status status = Adapters<&net::CableProtocol::CableDeviceHandle>(cable_, adapters);
+                Failed(status))
                 return Fail(NetResult::LinkNotFound, "ovanicable->DeviceHandle = %r", status);
             if (adapter >= adapters.size())
                 return Fail(NetResult::LinkNotFound, "ovanicable->DeviceHandle = %r", Status::NotFound);
             if (const Status status = cable_->Start(cable_, adapters[adapter], &route); Failed(status))
                 return Fail(NetResult::LinkNotFound, "ovanicable->Start = %r", status);
+            leased = PoolPtr<net::NetRouteEntry>(route.routes);
             net::NetAddresses().dnsServer = FallbackDnsServer();
             break;
         }
         case ConnectionMode::FixedAddresses:
-            gateway.gateway = fixed.gateway;
+            gateway.gatewayAddress = fixed.gateway;
             route = {fixed.address, fixed.subnetMask, 1, &gateway};
             net::NetAddresses().dnsServer = fixed.dnsServer;
             break;
@@ -142,16 +145,17 @@ BringUpOutcome NetworkConnection::ResolveAndConnect(ConnectionMode mode, const n
                                                     Ipv4Address station, Ipv4Address mask, const std::string& host,
                                                     uint8_t adapter) {
     std::vector<efi::Handle> adapters;
-    if (const Status status = Adapters(dns_, adapters); Failed(status) || adapter >= adapters.size())
+    if (const Status status = Adapters<&net::DnsProtocol::DNSDeviceHandle>(dns_, adapters);
+        Failed(status) || adapter >= adapters.size())
         return Fail(NetResult::ConnectionFailed, "ovanidns->DNSDeviceHandle = %r",
                     Failed(status) ? status : Status::NotFound);
     for (unsigned retries = 0;; ++retries) {
         net::DnsSession* session = nullptr;
-        if (const Status status = dns_->Init(dns_, &session, &mask); Failed(status))
+        if (const Status status = dns_->DNSInit(dns_, &session, &mask); Failed(status))
             return Fail(NetResult::ConnectionFailed, "ovanidns->DNSInit = %r", status);
-        if (const Status status = dns_->Connect(dns_, adapters[adapter], route, session); Failed(status))
+        if (const Status status = dns_->DNSConnect(dns_, adapters[adapter], route, session); Failed(status))
             return Fail(NetResult::ConnectionFailed, "ovanidns->DNSConnect = %r", status);
-        const Status status = dns_->GetIpByName(dns_, session, host.c_str());
+        const Status status = dns_->GetIPbyName(dns_, session, host.c_str());
         if (status == Status::Success) break;
         if (status == Status::Timeout && retries < kDnsRetries) {
             net::NetAddresses().dnsServer = FallbackDnsServer();
@@ -162,13 +166,14 @@ BringUpOutcome NetworkConnection::ResolveAndConnect(ConnectionMode mode, const n
         return failed;
     }
 
-    if (const Status status = Adapters(http_, adapters); Failed(status) || adapter >= adapters.size())
+    if (const Status status = Adapters<&net::HttpProtocol::HTTPDeviceHandle>(http_, adapters);
+        Failed(status) || adapter >= adapters.size())
         return Fail(NetResult::ConnectionFailed, "ovanihttp->DeviceHandle = %r",
                     Failed(status) ? status : Status::NotFound);
     net::HttpSession* session = nullptr;
-    if (const Status status = http_->Init(http_, &session, &station, &mask); Failed(status))
+    if (const Status status = http_->HTTPInit(http_, &session, &station, &mask); Failed(status))
         return Fail(NetResult::ConnectionFailed, "ovanihttp->HTTPInit = %r", status);
-    if (const Status status = http_->Connect(http_, adapters[adapter], route, session); Failed(status))
+    if (const Status status = http_->HTTPConnect(http_, adapters[adapter], route, session); Failed(status))
         return Fail(NetResult::ConnectionFailed, "ovanihttp->HTTPConnect = %r", status);
     http_->session = download_->session = session_ = session;
     connected_ = true;
@@ -182,7 +187,7 @@ std::optional<UpdateOffer> NetworkConnection::CheckIndex(const UpdateServer& ser
     if (!connected_ || !session_) return std::nullopt;
     std::string path = "/firmware/index";
     path.append(server.folder).append(model).append(".idx");
-    if (Failed(http_->GetIndex(http_, session_, server.host.c_str(), path.c_str()))) return std::nullopt;
+    if (Failed(http_->GET_Idx(http_, session_, server.host.c_str(), path.c_str()))) return std::nullopt;
     const net::IdxEntry* newest = net::IndexOf(*session_).Newest();
     result = NetResult::UpToDate;
     if (!newest || newest->version <= running) return std::nullopt;
@@ -197,7 +202,7 @@ Bytes NetworkConnection::Download(const UpdateServer& server, const UpdateOffer&
     if (!connected_ || !download_) return {};
     const uint8_t* image = nullptr;
     size_t size = 0;
-    if (Failed(download_->DownloadFile(download_, server.host.c_str(), offer.path.c_str(), true, true, &image, &size)))
+    if (Failed(download_->Download_File(download_, server.host.c_str(), offer.path.c_str(), true, true, &image, &size)))
         return {};
     return ToBytes(AsBytes(image, size));
 }

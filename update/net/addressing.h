@@ -8,28 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "include/protocols/update_network.h"
 #include "platform/uefi/network.h"
 
 namespace ovani::net {
 
 using efi::Ipv4Address;
 
-/// A route towards a subnet; 0.0.0.0/0.0.0.0 is the default route.
-struct NetRouteEntry {
-    Ipv4Address subnet;
-    Ipv4Address mask;
-    Ipv4Address gateway;
-};
-static_assert(sizeof(NetRouteEntry) == 12);
-
-/// What a connect member is given. The caller owns the routes.
-struct NetRouteInfo {
-    Ipv4Address stationAddress;
-    Ipv4Address subnetMask;
-    uint32_t routeCount;
-    NetRouteEntry* routes;
-};
-static_assert(offsetof(NetRouteInfo, routes) == 16 && sizeof(NetRouteInfo) == 24);
+/// The route records of the update page's interfaces; 0.0.0.0/0.0.0.0 is the default route.
+using ovani::NetRouteEntry;
+using ovani::NetRouteInfo;
 
 /// The addresses that the update's clients share: the resolver writes the server's, the HTTP client reads it.
 struct NetAddressSet {

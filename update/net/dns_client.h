@@ -3,12 +3,13 @@
 
 #include <string_view>
 
+#include "include/protocols/update_network.h"
 #include "update/net/udp_socket.h"
 
 namespace ovani::net {
 
 /// What `Resolve` gives for an answer that failed a check: a value of its own, which callers treat as failure.
-inline constexpr Status kDnsAnswerRejected = static_cast<Status>(1);
+inline constexpr Status kDnsAnswerRejected = DnsProtocol::kBadAnswer;
 
 class DnsClient {
 public:

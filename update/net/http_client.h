@@ -4,13 +4,14 @@
 
 #include <string_view>
 
+#include "include/protocols/update_network.h"
 #include "update/net/tcp_connection.h"
 
 namespace ovani::net {
 
 /// What the HTTP layer gives for a protocol failure (a status other than 200, a head it can't use). Callers treat it
 /// as failure.
-inline constexpr Status kHttpProtocolFailure = static_cast<Status>(~uint64_t{0});
+inline constexpr Status kHttpProtocolFailure = HttpProtocol::kFailure;
 
 struct DownloadProgress {
     /// The announced length; 0 while no download runs.

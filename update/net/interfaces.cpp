@@ -5,6 +5,7 @@
 
 #include "build_settings.h"
 #include "platform/base/debug.h"
+#include "platform/base/pool.h"
 #include "platform/base/strings.h"
 #include "platform/uefi/dhcp4.h"
 #include "platform/uefi/tcp4.h"
@@ -13,20 +14,23 @@
 #include "update/net/dns_client.h"
 #include "update/net/http_client.h"
 #include "update/net/http_message.h"
+#include "update/net/pppoe/connection.h"
 #include "update/net/service.h"
 #include "update/net/usb_copy.h"
 #include "update/net/zip_entry.h"
 
 namespace ovani::net {
 
-struct DnsSession {
+class DnsSession {
+public:
     DnsClient client;
     Ipv4Address stationAddress{};
     Ipv4Address subnetMask{};
     Ipv4Address server{};
 };
 
-struct HttpSession {
+class HttpSession {
+public:
     HttpClient client;
     Ipv4Address stationAddress{};
     Ipv4Address subnetMask{};
@@ -37,13 +41,11 @@ struct HttpSession {
 
 namespace {
 
-constexpr Guid kManagedNetworkServiceGuid = MakeGuid("F36FF770-A7E1-42CF-9ED2-56F0F271F44C");
 constexpr size_t kLargestIndex = 64 << 10;
 
 struct Sessions {
     std::list<std::unique_ptr<DnsSession>> dns;
     std::list<std::unique_ptr<HttpSession>> http;
-    std::list<std::unique_ptr<NetRouteEntry>> routes;
     NetAddressSet addresses;
 };
 
@@ -75,19 +77,14 @@ Status CableStart(CableProtocol* self, efi::Handle adapter, NetRouteInfo* route)
     }
     DhcpLease lease;
     if (const Status status = ObtainLease(adapter, lease); Failed(status)) return status;
-    auto& gateway = Open().routes.emplace_back(std::make_unique<NetRouteEntry>());
-    gateway->gateway = lease.router;
-    *route = {lease.stationAddress, lease.subnetMask, 1, gateway.get()};
+    auto* gateway = static_cast<NetRouteEntry*>(AllocatePool(sizeof(NetRouteEntry)));
+    if (!gateway) return Status::OutOfResources;
+    gateway->gatewayAddress = lease.router;
+    *route = {lease.stationAddress, lease.subnetMask, 1, gateway};
     return Status::Success;
 }
 
 Status CableStop(CableProtocol*) { return Status::Success; }
-
-// The PPPoE interface's own member ---------------------------------------------------------------------------------
-
-Status PppoeAdapters(PppoeProtocol*, size_t* count, efi::Handle** adapters) {
-    return LocateAdapters(kManagedNetworkServiceGuid, "Error: Locate Handle Buffer = %r\n", count, adapters);
-}
 
 // The resolver's interface -----------------------------------------------------------------------------------------
 
@@ -227,7 +224,7 @@ CableProtocol& CableInterface() {
 }
 
 PppoeProtocol& PppoeInterface() {
-    static PppoeProtocol table{.DeviceHandle = PppoeAdapters};
+    static PppoeProtocol table = MakePppoeProtocol(nullptr);
     return table;
 }
 
@@ -257,7 +254,6 @@ void CloseNetworkSessions() {
     for (auto& dns : sessions.dns) dns->client.Close();
     sessions.http.clear();
     sessions.dns.clear();
-    sessions.routes.clear();
     HttpInterface().session = nullptr;
     DownloadInterface().session = nullptr;
 }

@@ -53,8 +53,9 @@ public:
 template <typename Protocol>
 Status AddGatewayRoutes(Protocol* instance, std::span<const NetRouteEntry> routes, std::string_view failureLine) {
     for (const NetRouteEntry& route : routes) {
-        if (route.gateway == kNoAddress) continue;
-        const Status status = instance->Routes(instance, false, &route.subnet, &route.mask, &route.gateway);
+        if (route.gatewayAddress == kNoAddress) continue;
+        const Status status =
+            instance->Routes(instance, false, &route.subnetAddress, &route.subnetMask, &route.gatewayAddress);
         if (Failed(status)) {
             DebugPrint(failureLine, status);
             return status;
