@@ -24,13 +24,13 @@ DownloadProtocol& DownloadInterface();
 /// Written by the page (the DNS server and station address) and by the resolver (the update server).
 NetAddressSet& NetAddresses();
 
-/// What the index said, once GetIndex has succeeded on the session.
+/// What the index said, once GET_Idx has succeeded on the session.
 const UpdateIndex& IndexOf(const HttpSession& session);
 
 /// The largest image or archive that a download holds.
 inline constexpr size_t kLargestDownload = 64 << 20;
 
-/// Ends the sessions' connections and frees them, with the routes that the cable's Start handed out.
+/// Ends the DNS and HTTP sessions' connections and frees the sessions, which the page holds only until then.
 void CloseNetworkSessions();
 
 }  // namespace ovani::net
