@@ -8,6 +8,7 @@
 #include "post/flow/boot_popup.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
+#include "post/platform/post_hooks.h"
 #include "post/screen/logo.h"
 #include "post/security/drive_security.h"
 #include "post/security/passwords.h"
@@ -18,18 +19,19 @@ namespace {
 
 // In the order of the hooks' numbers. The functions of a hook run in the order in which they stand.
 constexpr HookEntry kHookTable[] = {
-    Register<DrawPostLogoAndPrompt, DrawPostPromptImage>(hook::kDrawPostLogo),
+    Register<DrawPostLogoAndPrompt, DrawPostPromptImage, HidePostPromptText, ResetIfRequested, SignalConsoleReadyGroup,
+             HidePostPromptImage>(hook::kDrawPostLogo),
     Register<CheckUserPasswordHook, RegisterHddSecurityNotify>(hook::kPasswordAtPost),
     Register<CheckPasswordOnSetupEntry, DecorateBootOptionNames>(hook::kSetupEntry),
     Register<>(hook::kBeforeDefaultBoot),
     Register<PrepareBootFlow, InstallSetupStatusProtocol>(hook::kStartupDone),
     Register<>(hook::kPostFlowStart),
     Register<MapKeyToControlAction>(hook::kMapKeyToAction),
-    Register<CheckPostHotKeys>(hook::kPollPostKeys),
+    Register<CheckPostHotKeys, CallPlatformKeyHook>(hook::kPollPostKeys),
     Register<>(hook::kBeforeLegacyBoot),
     Register<>(hook::kAfterLegacyBoot),
-    Register<CancelPostTimer>(hook::kBeforeImageStart),
-    Register<>(hook::kAfterImageReturn),
+    Register<CancelPostTimer, CallPlatformBootHook>(hook::kBeforeImageStart),
+    Register<CallPlatformBootReturnHook>(hook::kAfterImageReturn),
     Register<>(hook::kVariablesSaved),
     Register<>(hook::kDefaultsApplied),
     Register<WaitForKeyOrTick>(hook::kPostWaitStep),
@@ -47,12 +49,12 @@ constexpr HookEntry kHookTable[] = {
     Register<ShowBootMenuPopup>(hook::kShowBootPopup),
     Register<BootPopupHook>(hook::kBootMenuChoice),
     Register<RunSaveChangesHook>(hook::kLoadDefaults),
-    Register<>(hook::kBeforeReset),
+    Register<ClearCmosFlagBeforeReset>(hook::kBeforeReset),
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),
     Register<>(hook::kAfterSignOn),
     Register<PatchDateTimeMethods>(hook::kSetupDataReady),
-    Register<>(hook::kPostTextScreenReady),
+    Register<SignalConsoleReadyGroup>(hook::kPostTextScreenReady),
     Register<>(hook::kSpare5),
     Register<>(hook::kPostLogoDismissed),
     Register<>(hook::kSetupStart),

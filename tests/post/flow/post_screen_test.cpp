@@ -7,6 +7,7 @@
 #include "platform/uefi/acpi_table.h"
 #include "post/flow/boot_flows.h"
 #include "post/flow/post_flow.h"
+#include "post/platform/post_hooks.h"
 #include "post/screen/boot_graphics_table.h"
 #include "post/screen/logo.h"
 #include "post/screen/post_display.h"
@@ -184,6 +185,20 @@ TEST(OsIndications, BootToSetupBecomesBootFlowFourAndTheOtherBitsStay) {
 
     firmware.variables.Put(u"TPMBootFlow", kTpmBootFlowGuid, BytesOf(uint32_t{0}), efi::kVariableBootServiceAccess);
     EXPECT_EQ(StoredBootFlow(), BootFlow::BootToSetup);  // a zero one leaves BootFlow in charge
+}
+
+TEST(PlatformReset, ARequestOfTypeZeroResetsColdAndIsClearedFirst) {
+    fake::Firmware& firmware = fake::PowerOn();
+    struct {
+        uint8_t requested = 1;
+        efi::ResetType type = efi::ResetType::Cold;
+    } request;
+    efi::Handle handle = nullptr;
+    InstallProtocol(handle, MakeGuid("6CECD5BB-28B5-479A-9532-699B9A0912DE"), &request);
+    EXPECT_EQ(firmware.Run(ResetIfRequested), fake::State::Reset);
+    EXPECT_EQ(request.requested, 0);
+    EXPECT_EQ(firmware.resetType, efi::ResetType::Cold);
+    EXPECT_EQ(firmware.Run(ResetIfRequested), fake::State::Returned);
 }
 
 }  // namespace
