@@ -11,7 +11,7 @@
 #include "post/boot/entries.h"
 #include "post/boot/launcher.h"
 #include "post/boxes/boxes.h"
-#include "post/controls/special_actions.h"
+#include "post/controls/marked_control_actions.h"
 #include "post/flow/flow_state.h"
 #include "post/flow/post_flow.h"
 #include "post/screen/boot_graphics_table.h"

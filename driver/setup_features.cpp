@@ -1,11 +1,11 @@
 #include "driver/setup_features.h"
 
 #include "engine/browser/hosts.h"
-#include "post/controls/special_actions.h"
+#include "post/controls/marked_control_actions.h"
 #include "setupui/advanced/frame.h"
 #include "setupui/dialogs/dialogs.h"
 #include "setupui/exit/exit_actions.h"
-#include "setupui/questions/special_actions.h"
+#include "setupui/questions/marked_control_actions.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
 #include "update/flash/flash_utility.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/forms/ifr_opcode.h"
-#include "include/special_kind.h"
+#include "include/marked_control_kind.h"
 #include "platform/base/bytes.h"
 #include "platform/uefi/types.h"
 

@@ -8,7 +8,7 @@
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/control_values.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "engine/text/color_sequence.h"
 #include "engine/variables/cache.h"
 #include "include/main_formset.h"

@@ -4,7 +4,7 @@
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/callbacks.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "engine/variables/cache.h"
 #include "include/engine_variable_index.h"
 #include "platform/base/format.h"

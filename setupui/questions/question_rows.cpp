@@ -1,7 +1,7 @@
 #include "setupui/questions/question_rows.h"
 
 #include "engine/forms/tables.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "include/font_files.h"
 #include "setupui/questions/form_ids.h"
 #include "setupui/questions/list_entries.h"

@@ -6,7 +6,7 @@
 #include "engine/expressions/conditions.h"
 #include "engine/forms/loader.h"
 #include "engine/questions/callbacks.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "engine/variables/save.h"
 #include "include/main_formset.h"
 #include "include/protocols/sensor.h"

@@ -15,7 +15,7 @@
 #include <initializer_list>
 
 #include "board/forms/form_variable.h"
-#include "include/special_kind.h"
+#include "include/marked_control_kind.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/ifr.h"
 

@@ -3,7 +3,7 @@
 #include "engine/forms/options.h"
 #include "engine/post_state.h"
 #include "engine/questions/control_values.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "tests/engine/values/values_fixture.h"
 
 namespace ovani::test {

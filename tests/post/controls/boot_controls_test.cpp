@@ -11,7 +11,7 @@
 #include "post/boot/load_options.h"
 #include "post/controls/choices.h"
 #include "post/controls/delete_option.h"
-#include "post/controls/special_actions.h"
+#include "post/controls/marked_control_actions.h"
 #include "post/flow/flow_state.h"
 #include "tests/engine/ifr_writer.h"
 #include "tests/engine/text_screen.h"

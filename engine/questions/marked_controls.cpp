@@ -1,4 +1,4 @@
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 
 #include "engine/expressions/conditions.h"
 #include "engine/forms/tables.h"

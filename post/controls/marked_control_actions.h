@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 
 namespace ovani {
 

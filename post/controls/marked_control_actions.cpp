@@ -1,4 +1,4 @@
-#include "post/controls/special_actions.h"
+#include "post/controls/marked_control_actions.h"
 
 #include "engine/forms/records.h"
 #include "engine/questions/callbacks.h"

@@ -1,10 +1,10 @@
-#include "setupui/questions/special_actions.h"
+#include "setupui/questions/marked_control_actions.h"
 
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "engine/ui/messages.h"
 #include "engine/variables/cache.h"
 #include "post/boot/launcher.h"
-#include "post/controls/special_actions.h"
+#include "post/controls/marked_control_actions.h"
 #include "post/flow/flow_state.h"
 #include "setupui/session/features.h"
 #include "setupui/session/launch.h"
