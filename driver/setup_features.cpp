@@ -6,6 +6,7 @@
 #include "setupui/dialogs/dialogs.h"
 #include "setupui/exit/exit_actions.h"
 #include "setupui/questions/marked_control_actions.h"
+#include "setupui/search/search_page.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
 #include "update/flash/flash_utility.h"
@@ -19,6 +20,7 @@ constexpr void (*kFeatures[])(SetupFeatures&) = {
     BindDialogs,
     BindExitActions,
     BindFlashUtility,
+    BindSearch,
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "gui/core/application.h"
 #include "gui/core/transition.h"
 #include "platform/base/strings.h"
+#include "setupui/advanced/frame.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/question_items.h"
 #include "setupui/session/session.h"
 #include "setupui/tree/binding.h"
+#include "setupui/tree/page_switch.h"
 #include "tests/support/paths.h"
 
 namespace ovani::test {
@@ -21,10 +23,12 @@ constexpr int kTabBarBottom = 110;
 
 #define ASSERT_FOUND(found, text) ASSERT_TRUE(found) << "no \"" << ToUtf8(text) << "\" among:\n" << DescribeScreen()
 
+// Of the Advanced-mode page on display, or of another page in front that has question rows, such as the search page.
 std::vector<QuestionItem*> ShownRows() {
     std::vector<QuestionItem*> rows;
-    if (!AdvancedPage()) return rows;
-    ForEachAwakeNode(*AdvancedPage(), [&](ItemNode& node) {
+    ItemNode* page = IsAdvancedFrameShown() || !ShownPage() ? AdvancedPage() : ShownPage();
+    if (!page) return rows;
+    ForEachAwakeNode(*page, [&](ItemNode& node) {
         QuestionItem* row = node.controlType == GuiControlType::Flow ? node.Item().AsQuestionItem() : nullptr;
         if (row && node.Widget()->GetState() != ControlState::Hidden) rows.push_back(row);
     });
