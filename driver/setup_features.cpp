@@ -5,6 +5,8 @@
 #include "setupui/advanced/frame.h"
 #include "setupui/dialogs/dialogs.h"
 #include "setupui/exit/exit_actions.h"
+#include "setupui/favourites/favourite_list.h"
+#include "setupui/favourites/favourites_page.h"
 #include "setupui/questions/marked_control_actions.h"
 #include "setupui/search/search_page.h"
 #include "setupui/session/features.h"
@@ -16,11 +18,7 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode,
-    BindDialogs,
-    BindExitActions,
-    BindFlashUtility,
-    BindSearch,
+    BindAdvancedMode, BindDialogs, BindExitActions, BindFlashUtility, BindSearch, BindFavouriteList, BindFavouritesPage,
 };
 
 }  // namespace

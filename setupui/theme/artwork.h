@@ -46,4 +46,12 @@ inline constexpr auto kActiveStepUp = ImageSource::FromPackage(4121);
 inline constexpr auto kStepDown = ImageSource::FromPackage(4122);
 inline constexpr auto kActiveStepDown = ImageSource::FromPackage(4123);
 
+// The tree of the favourites page, 16x16, and the mark that removes a favourite, 10x10
+inline constexpr auto kTreeCollapsed = ImageSource::FromPackage(4130);
+inline constexpr auto kTreeExpanded = ImageSource::FromPackage(4131);
+inline constexpr auto kActiveTreeCollapsed = ImageSource::FromPackage(4132);
+inline constexpr auto kActiveTreeExpanded = ImageSource::FromPackage(4133);
+inline constexpr auto kRemoveMark = ImageSource::FromPackage(4134);
+inline constexpr auto kActiveRemoveMark = ImageSource::FromPackage(4135);
+
 }  // namespace ovani::art

@@ -1,0 +1,336 @@
+#include "setupui/favourites/favourites_page.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/forms/tables.h"
+#include "engine/hii/strings.h"
+#include "engine/questions/special_controls.h"
+#include "gui/controls/control.h"
+#include "gui/controls/shortcut_item.h"
+#include "gui/view/events.h"
+#include "platform/uefi/simple_text_input.h"
+#include "setupui/advanced/frame.h"
+#include "setupui/advanced/navigation.h"
+#include "setupui/favourites/favourite_list.h"
+#include "setupui/questions/form_ids.h"
+#include "setupui/session/features.h"
+#include "setupui/theme/artwork.h"
+#include "setupui/theme/theme.h"
+#include "setupui/tree/binding.h"
+#include "setupui/tree/page_switch.h"
+#include "setupui/tree/page_table.h"
+#include "strings/favourites.h"
+
+namespace ovani {
+namespace {
+
+using Type = GuiControlType;
+using enum Attribute;
+
+// Forms whose questions belong to their own dialogs: a reference to one shows no sub-tree.
+constexpr uint16_t kNeverEntered[] = {10025, 10022, 10023, 10024, 10038, 10081, 10259, 10027, 10028};
+
+enum : NodeId { kLinks = 1, kTreeArea, kExpandButton, kFavouriteRows, kHint };
+
+constexpr int kTreeWidth = 465;
+constexpr int kFavouriteWidth = 372;
+
+const Style kTreeLeafStyle{&theme::kBodyText,
+                           {{Width, kTreeWidth - 24},
+                            {AutoHeight, true},
+                            {Focusable, true},
+                            {TextX, 22},
+                            {FocusedTextColor, theme::kAccent},
+                            {HeaderHotIcon, art::kActiveTreeCollapsed}}};
+
+// A reference whose page the tree holds below it.
+const Style kTreeBranchStyle{&kTreeLeafStyle,
+                             {{Collapsible, true},
+                              {ExpandedIcon, art::kTreeExpanded},
+                              {CollapsedIcon, art::kTreeCollapsed},
+                              {HeaderHoverIcon, art::kActiveTreeCollapsed}}};
+
+const Style kFavouriteRowStyle{&theme::kBodyText,
+                               {{Width, kFavouriteWidth - 14},
+                                {Height, 30},
+                                {TextX, 8},
+                                {TextAlign, theme::kAlignStart},
+                                {TextAlignY, theme::kAlignCentre},
+                                {Focusable, true},
+                                {TextColor, theme::kText},
+                                {FocusedTextColor, theme::kBrightText},
+                                {BackgroundColor, theme::kButtonFace},
+                                {FocusedBackgroundColor, theme::kFocusBand},
+                                {MarkerIcon, art::kRemoveMark},
+                                {MarkerHotIcon, art::kActiveRemoveMark}}};
+
+const Style kListStyle{nullptr, {{ListStart, 4}, {ListGap, 4}}};
+
+struct FavouritesPage {
+    WeakNode page;
+    WeakNode shownTree;
+    bool expanded = false;
+};
+FavouritesPage favourites;
+
+void ShowHint(std::u16string_view text) {
+    ItemNode* hint = favourites.page ? FindNodeById(*favourites.page, kHint) : nullptr;
+    if (!hint) return;
+    hint->Board().SetValue(text.empty() ? GetString(str::kFavouritesHint) : std::u16string(text));
+    SyncNodeWidgets(*hint);
+}
+
+std::u16string PromptOf(const ControlRecord& control) { return GetString(control.handle, control.prompt); }
+
+void AddFavouriteRow(ItemNode& rows, ControlRecord& question);
+
+// A favourite on the right: its mark or Delete removes it, F4 or the third button jumps to the question.
+class FavouriteRow final : public ItemDescriptor {
+public:
+    explicit FavouriteRow(ControlRecord& question) : question_(question) {}
+
+    GuiValue GetNodeText() override { return PromptOf(question_); }
+    bool IsFocusable() override { return true; }
+
+    void OnActivate(const GuiValue& value) override {
+        if (value.IsNumber() && value.Number() == static_cast<uint8_t>(ShortcutRequest::Open)) {
+            return JumpToQuestion(question_);
+        }
+        if (const auto entry = FavouriteEntryOf(question_)) RemoveFavourite(*entry);
+        RemoveRow(Node());
+    }
+
+    static void RemoveRow(ItemNode& row) {
+        ItemNode& list = *row.Parent();
+        const auto& rows = list.Children();
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& child) { return child.get() == &row; });
+        const size_t index = at - rows.begin();
+        FreeItemTree(&row);
+        RefreshAndSync(list);
+        ShowPage(favourites.page, rows.empty() ? nullptr : rows[std::min(index, rows.size() - 1)].get());
+    }
+
+private:
+    ControlRecord& question_;
+};
+
+// A question in the tree on the left. A reference holds the questions of its page, unless that page was entered on
+// the way down already: a form set whose references go round in a circle ends there.
+class TreeQuestion final : public ItemDescriptor {
+public:
+    explicit TreeQuestion(ControlRecord& question) : question_(question) {}
+
+    GuiValue GetNodeText() override { return PromptOf(question_); }
+    bool IsFocusable() override { return true; }
+    void OnFocus(bool gained) override { ShowHint(gained ? GetString(question_.handle, question_.help) : u""); }
+
+    void OnActivate(const GuiValue&) override {
+        if (!AddFavourite(question_)) return;
+        ItemNode& rows = *FindNodeById(*favourites.page, kFavouriteRows);
+        AddFavouriteRow(rows, question_);
+        SyncNodeWidgets(rows);
+        ShowPage(favourites.page, &Node());
+    }
+
+private:
+    ControlRecord& question_;
+};
+
+bool IsTreeQuestion(const ControlRecord& control) {
+    switch (control.type) {
+        case ControlType::Marker:
+        case ControlType::Label:
+        case ControlType::Text:
+        case ControlType::Subtitle:
+        case ControlType::InconsistentIf:
+        case ControlType::NoSubmitIf:
+        case ControlType::Rule:
+            return false;
+        default:
+            return control.prompt != 0 && GetSpecialControlId(control) != kSpecialListId;
+    }
+}
+
+PageRecord* SubTreeOf(const ControlRecord& control, const std::vector<const PageRecord*>& path) {
+    if (control.type != ControlType::Ref) return nullptr;
+    PageRecord* page = Tables().Page(control.destination);
+    if (!page || page->formId == 0 || page->formId == form::kNeverShown || !page->IsLive()) return nullptr;
+    if (std::find(std::begin(kNeverEntered), std::end(kNeverEntered), page->formId) != std::end(kNeverEntered)) {
+        return nullptr;
+    }
+    return std::find(path.begin(), path.end(), page) == path.end() ? page : nullptr;
+}
+
+void AddTreeQuestions(ItemNode& parent, PageRecord& page, std::vector<const PageRecord*>& path) {
+    path.push_back(&page);
+    for (ControlRecord& control : page.controls) {
+        if (!IsTreeQuestion(control)) continue;
+        PageRecord* below = SubTreeOf(control, path);
+        ItemNode& node = AppendRow(parent,
+                                   {.control = Type::TreeNode,
+                                    .style = {below ? &kTreeBranchStyle : &kTreeLeafStyle},
+                                    .valueType = GuiValueType::Text},
+                                   std::make_unique<TreeQuestion>(control));
+        if (below) AddTreeQuestions(node, *below, path);
+    }
+    path.pop_back();
+}
+
+void AddFavouriteRow(ItemNode& rows, ControlRecord& question) {
+    AppendRow(rows, {.control = Type::ShortcutItem, .style = {&kFavouriteRowStyle}, .valueType = GuiValueType::Text},
+              std::make_unique<FavouriteRow>(question));
+}
+
+void BuildFavouriteRows(ItemNode& rows) {
+    FreeChildNodes(rows);
+    for (const FavouriteEntry& entry : FavouriteEntries()) {
+        if (ControlRecord* question = FavouriteQuestion(entry)) AddFavouriteRow(rows, *question);
+    }
+}
+
+// One tree for each top page, made when it is first shown.
+class TreePage final : public BoardItem {
+public:
+    using BoardItem::BoardItem;
+};
+
+ItemNode* FindTree(PageIndex index) {
+    for (const auto& tree : FindNodeById(*favourites.page, kTreeArea)->Children()) {
+        if (tree->Board().Tag() == index) return tree.get();
+    }
+    return nullptr;
+}
+
+void ShowTree(PageIndex index) {
+    PageRecord* page = Tables().Page(index);
+    if (!favourites.page || !page) return;
+    ItemNode* tree = FindTree(index);
+    if (!tree) {
+        tree = &AppendRow(*FindNodeById(*favourites.page, kTreeArea), {.control = Type::VerticalList,
+                                                                       .box = {2, 2, kTreeWidth, 512},
+                                                                       .style = {&kListStyle},
+                                                                       .tag = index,
+                                                                       .item = MakeItem<TreePage>});
+        std::vector<const PageRecord*> path;
+        AddTreeQuestions(*tree, *page, path);
+    }
+    if (ItemNode* shown = favourites.shownTree; shown && shown != tree) {
+        shown->dormant = true;
+        if (shown->View()) shown->View()->SetVisible(false);
+    }
+    favourites.shownTree = tree;
+    tree->dormant = false;
+    tree->Raise(UpdateLevel::State);
+    RefreshAndSync(*tree);
+    if (tree->View()) tree->View()->BringToFront();
+    ShowPage(favourites.page, tree->Children().empty() ? nullptr : tree->Children().front().get());
+}
+
+void OnTreeLink(BoardItem& link) { ShowTree(static_cast<PageIndex>(link.Tag())); }
+
+void ToggleExpandAll(BoardItem& button) {
+    ItemNode* tree = favourites.shownTree;
+    if (!tree) return;
+    favourites.expanded = !favourites.expanded;
+    const GuiEventCode code = favourites.expanded ? GuiEventCode::ExpandAll : GuiEventCode::CollapseAll;
+    ForEachAwakeNode(*tree, [code](ItemNode& node) {
+        if (node.controlType == Type::TreeNode && node.Widget()) node.Widget()->OnEvent(code);
+    });
+    button.SetText(favourites.expanded ? str::kCollapseAll : str::kExpandAll);
+    RefreshAndSync(button.Node());
+}
+
+void OnDeleteAll() {
+    DeleteAllFavourites();
+    BuildFavouriteRows(*FindNodeById(*favourites.page, kFavouriteRows));
+    ShowPage(favourites.page);
+}
+
+void OnRecoverDefault() {
+    RecoverDefaultFavourites();
+    BuildFavouriteRows(*FindNodeById(*favourites.page, kFavouriteRows));
+    ShowPage(favourites.page);
+}
+
+void LeaveFavourites() {
+    FreeItemTree(favourites.page);
+    favourites = {};
+    ShowAdvancedFrame();
+}
+
+const Style kTitleStyle{&theme::kHeading, {{FontSize, theme::kHeadingSize}}};
+
+constexpr PageRow kRows[] = {
+    {.control = Type::Page, .box = kFullScreen, .style = {&theme::kOpaquePage}, .handler = LeaveFavourites},
+    {.control = Type::StateImage, .box = kFullScreen, .style = {&theme::kBackdrop}},
+    {.control = Type::Label, .box = {14, 82, 400}, .style = {&kTitleStyle}, .text = str::kTreeMapTitle},
+    {.control = Type::Label, .box = {624, 82, 382}, .style = {&kTitleStyle}, .text = str::kFavouritesTitle},
+    {.control = Type::StateImage, .box = {15, 108, 127, 550}, .style = {&theme::kPanelArea}},
+    {.id = kLinks, .control = Type::VerticalList, .box = {17, 110, 123, 546}, .style = {&kListStyle}},
+    {.id = kTreeArea, .control = Type::Page, .box = {143, 108, 469, 516}, .style = {&theme::kPanelArea}},
+    {.control = Type::StateImage, .box = {143, 626, 469, 31}, .style = {&theme::kPanelArea}},
+    {.id = kExpandButton,
+     .control = Type::Button,
+     .box = {147, 629, 150, 25},
+     .style = {&theme::kButton},
+     .text = str::kExpandAll,
+     .handler = ToggleExpandAll},
+    {.control = Type::StateImage, .box = {624, 108, 382, 400}, .style = {&theme::kPanelArea}},
+    {.id = kFavouriteRows,
+     .control = Type::VerticalList,
+     .box = {629, 112, kFavouriteWidth, 392},
+     .style = {&kListStyle}},
+    {.id = kHint, .control = Type::Label, .box = {624, 516, 382, 100}, .style = {&theme::kNote, {{WrapText, true}}}},
+    {.control = Type::Button,
+     .box = {624, 624, 124, 35},
+     .style = {&theme::kButton},
+     .text = str::kRecoverDefault,
+     .handler = OnRecoverDefault},
+    {.control = Type::Button,
+     .box = {753, 624, 124, 35},
+     .style = {&theme::kButton},
+     .text = str::kDeleteAll,
+     .handler = OnDeleteAll},
+    {.control = Type::Button,
+     .box = {882, 624, 124, 35},
+     .style = {&theme::kButton},
+     .text = str::kFavouritesExit,
+     .handler = LeaveFavourites},
+};
+
+const Style kLinkStyle{&theme::kFlatButton, {{Width, 119}, {Height, 30}, {TextX, 8}, {TextAlign, theme::kAlignStart}}};
+
+void AddLinks(ItemNode& links) {
+    for (const PageRecord& page : Tables().pages) {
+        if (!IsTabPage(page) || !IsSetupForm(page, page.formId) || page.formId == form::kFavourites) continue;
+        ItemNode& link = AppendRow(
+            links, {.control = Type::Button, .style = {&kLinkStyle}, .handler = OnTreeLink, .tag = page.index});
+        link.Board().SetValue(GetString(page.handle, page.title));
+    }
+}
+
+void OpenFavourites() {
+    if (!IsAdvancedFrameShown()) return;
+    FreeItemTree(favourites.page);
+    favourites = {};
+    ItemNode& page = BuildPage(kRows);
+    favourites.page = page;
+    AddLinks(*FindNodeById(page, kLinks));
+    BuildFavouriteRows(*FindNodeById(page, kFavouriteRows));
+    ShowHint(u"");
+    SwitchToPage(page);
+    if (const PageRecord* main = FindSetupPageByFormId(form::kMain)) ShowTree(main->index);
+}
+
+void ForgetFavouritesPage() { favourites = {}; }
+
+}  // namespace
+
+void BindFavouritesPage(SetupFeatures& features) {
+    features.openFavourites = OpenFavourites;
+    features.hotKeys.push_back({efi::kScanF3, OpenFavourites});
+    features.closing.push_back(ForgetFavouritesPage);
+}
+
+}  // namespace ovani

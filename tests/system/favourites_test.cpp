@@ -1,0 +1,129 @@
+// Favourites: the list that a first visit starts with, F3's page that adds and removes questions, the My Favorites tab
+// on which they are edited, and what a save keeps.
+#include <gmock/gmock.h>
+
+#include "include/variables/favourites.h"
+#include "setupui/favourites/favourite_list.h"
+#include "tests/setupui/setup_user.h"
+#include "tests/system/system_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr fake::Key kF3{efi::kScanF3, 0}, kF4{efi::kScanF4, 0}, kF10{efi::kScanF10, 0}, kDelete{efi::kScanDelete, 0};
+
+class Favourites : public SystemTest {
+protected:
+    ~Favourites() override {
+        if (firmware.GetState() == fake::State::Running) CloseSetup();
+    }
+
+    void OpenFavouritesPage() {
+        firmware.Press(kF3);
+        WaitForRest();
+    }
+
+    std::vector<std::u16string> TabRows() {
+        OpenTab(u"My Favorites");
+        return RowPrompts();
+    }
+
+    void SaveAndReset() {
+        firmware.Press(kF10);
+        WaitForRest();
+        firmware.Press(fake::kEnter);
+        ASSERT_EQ(firmware.GetState(), fake::State::Reset);
+        firmware.resetType.reset();
+    }
+
+    const fake::Variable* StoredList() { return firmware.variables.Find(MyFavVariable::kName, MyFavVariable::kGuid); }
+};
+
+TEST_F(Favourites, AStoredListLosesItsRepeatsItsPartialRecordAndWhatIsTooMany) {
+    const FavouriteEntry a{1, 0, 10009}, b{2, 0, 10010};
+    std::vector<FavouriteEntry> entries{a, b, a, b};
+    Bytes stored(reinterpret_cast<const uint8_t*>(entries.data()),
+                 reinterpret_cast<const uint8_t*>(entries.data() + entries.size()));
+    stored.push_back(7);
+    EXPECT_THAT(ParseFavourites(stored), ElementsAre(a, b));
+
+    std::vector<FavouriteEntry> many;
+    for (uint16_t key = 0; key < 1000; ++key) many.push_back({key, 0, 10009});
+    const ByteSpan bytes(reinterpret_cast<const uint8_t*>(many.data()), many.size() * sizeof(FavouriteEntry));
+    EXPECT_EQ(ParseFavourites(bytes).size(), kMaxFavourites);
+}
+
+TEST_F(Favourites, AFirstVisitStartsWithTheDefaultQuestions) {
+    EnterSetup();
+    const auto rows = TabRows();
+    EXPECT_THAT(rows, Contains(u"Memory Frequency"));
+    EXPECT_THAT(rows, Contains(u"Fast Boot"));
+}
+
+TEST_F(Favourites, AnAddedQuestionIsEditedOnTheTabAndKeptAfterTheReset) {
+    EnterSetup();
+    OpenFavouritesPage();
+    EXPECT_TRUE(ShowsText(u"Setup Tree Map"));
+    ClickText(u"Tuning");
+    ClickText(u"Overclock Tuner");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    SaveScreenshot("favourites_page");
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    ASSERT_THAT(TabRows(), Contains(u"Overclock Tuner"));
+    ChooseOption(u"Overclock Tuner", u"Manual");
+    ASSERT_NO_FATAL_FAILURE(SaveAndReset());
+    ASSERT_NE(StoredList(), nullptr);
+
+    EnterSetup();
+    EXPECT_THAT(TabRows(), Contains(u"Overclock Tuner"));
+    FocusRow(u"Overclock Tuner");
+    EXPECT_EQ(TextRightOf(u"Overclock Tuner"), u"Manual");
+}
+
+TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheListBack) {
+    EnterSetup();
+    OpenFavouritesPage();
+    ClickText(u"Delete All");
+    EXPECT_FALSE(ShowsText(u"Memory Frequency"));
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    EXPECT_THAT(TabRows(), IsEmpty());
+    OpenTab(u"Tuning");
+    ChooseOption(u"Overclock Tuner", u"Manual");
+    ASSERT_NO_FATAL_FAILURE(SaveAndReset());
+    EXPECT_EQ(StoredList(), nullptr);
+
+    EnterSetup();
+    EXPECT_THAT(TabRows(), IsEmpty());
+    OpenFavouritesPage();
+    ClickText(u"Recover Default");
+    EXPECT_TRUE(ShowsText(u"Memory Frequency"));
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    EXPECT_THAT(TabRows(), Contains(u"Memory Frequency"));
+}
+
+TEST_F(Favourites, AFavouriteIsRemovedWithDeleteAndF4JumpsToIt) {
+    EnterSetup();
+    OpenFavouritesPage();
+    ClickText(u"Memory Frequency");
+    firmware.Press(kDelete);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Memory Frequency"));
+    ClickText(u"Virtualization");
+    firmware.Press(kF4);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Setup Tree Map"));
+    EXPECT_EQ(FocusedRow(), u"Virtualization");
+    EXPECT_THAT(TabRows(), Not(Contains(u"Memory Frequency")));
+}
+
+}  // namespace
+}  // namespace ovani::test
