@@ -3,6 +3,7 @@
 #include "engine/browser/hosts.h"
 #include "post/controls/marked_control_actions.h"
 #include "setupui/advanced/frame.h"
+#include "setupui/capture/screen_capture.h"
 #include "setupui/dialogs/dialogs.h"
 #include "setupui/exit/exit_actions.h"
 #include "setupui/favourites/favourite_list.h"
@@ -18,7 +19,8 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode, BindDialogs, BindExitActions, BindFlashUtility, BindSearch, BindFavouriteList, BindFavouritesPage,
+    BindAdvancedMode, BindDialogs,       BindExitActions,    BindFlashUtility,
+    BindSearch,       BindFavouriteList, BindFavouritesPage, BindScreenCapture,
 };
 
 }  // namespace
