@@ -12,6 +12,7 @@
 #include "setupui/search/search_page.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
+#include "setupui/start/start_pages.h"
 #include "update/flash/flash_utility.h"
 
 namespace ovani {
@@ -19,8 +20,8 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode, BindDialogs,       BindExitActions,    BindFlashUtility,
-    BindSearch,       BindFavouriteList, BindFavouritesPage, BindScreenCapture,
+    BindAdvancedMode,  BindDialogs,        BindExitActions,   BindFlashUtility, BindSearch,
+    BindFavouriteList, BindFavouritesPage, BindScreenCapture, BindStartPages,
 };
 
 }  // namespace

@@ -54,4 +54,22 @@ inline constexpr auto kActiveTreeExpanded = ImageSource::FromPackage(4133);
 inline constexpr auto kRemoveMark = ImageSource::FromPackage(4134);
 inline constexpr auto kActiveRemoveMark = ImageSource::FromPackage(4135);
 
+// 160x200: the tiles of the Start page, and as they look when they have the focus or the pointer
+inline constexpr auto kSetupTile = ImageSource::FromPackage(4136);
+inline constexpr auto kActiveSetupTile = ImageSource::FromPackage(4137);
+inline constexpr auto kExitTile = ImageSource::FromPackage(4138);
+inline constexpr auto kActiveExitTile = ImageSource::FromPackage(4139);
+inline constexpr auto kShellTile = ImageSource::FromPackage(4140);
+inline constexpr auto kActiveShellTile = ImageSource::FromPackage(4141);
+inline constexpr auto kBootOrderTile = ImageSource::FromPackage(4142);
+inline constexpr auto kActiveBootOrderTile = ImageSource::FromPackage(4143);
+inline constexpr auto kBbsTile = ImageSource::FromPackage(4144);
+inline constexpr auto kActiveBbsTile = ImageSource::FromPackage(4145);
+
+// 24x24: what kind of device a boot option starts from
+inline constexpr auto kFloppyOption = ImageSource::FromPackage(4146);
+inline constexpr auto kDriveOption = ImageSource::FromPackage(4147);
+inline constexpr auto kDiscOption = ImageSource::FromPackage(4148);
+inline constexpr auto kUsbOption = ImageSource::FromPackage(4149);
+
 }  // namespace ovani::art

@@ -1,0 +1,95 @@
+// The Start page's tiles and the Boot Order page: what order they show, and that a dragged order is kept.
+#include <gmock/gmock.h>
+
+#include "setupui/session/features.h"
+#include "setupui/start/start_pages.h"
+#include "tests/setupui/setup_user.h"
+#include "tests/system/system_fixture.h"
+
+namespace ovani::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+constexpr Guid kLayoutOrderGuid = MakeGuid("4DB88A62-6721-47A0-9082-280B00323594");
+
+Bytes Stored(std::vector<uint16_t> order) {
+    return Bytes(reinterpret_cast<const uint8_t*>(order.data()),
+                 reinterpret_cast<const uint8_t*>(order.data() + order.size()));
+}
+
+std::vector<std::u16string> TilesFromLeft() {
+    std::vector<VisibleText> tiles;
+    for (const VisibleText& text : VisibleTexts()) {
+        for (const auto* name : {u"Setup", u"Exit", u"Shell", u"Boot Order", u"BBS Menu"}) {
+            if (text.text == name && text.rect.top > 240) tiles.push_back(text);
+        }
+    }
+    std::sort(tiles.begin(), tiles.end(), [](auto& a, auto& b) { return a.rect.left < b.rect.left; });
+    std::vector<std::u16string> names;
+    for (const VisibleText& tile : tiles) names.push_back(tile.text);
+    return names;
+}
+
+class StartPages : public SystemTest {
+protected:
+    ~StartPages() override {
+        if (firmware.GetState() == fake::State::Running) CloseSetup();
+    }
+
+    void ShowStart() {
+        Features().showStartPage();
+        WaitForRest();
+    }
+};
+
+TEST_F(StartPages, AStoredOrderIsTakenAsFarAsItNamesEachTileOnce) {
+    const struct {
+        std::vector<uint16_t> stored;
+        std::vector<uint16_t> shown;
+    } kCases[] = {
+        {{}, {5, 6, 7, 8, 9}},
+        {{9, 8, 7, 6, 5}, {9, 8, 7, 6, 5}},
+        {{7, 3, 9, 8, 6}, {7, 5, 6, 8, 9}},
+        {{6, 6, 9, 8, 7}, {6, 5, 7, 8, 9}},
+        {{9, 8, 7, 6}, {5, 6, 7, 8, 9}},
+        {{9, 8, 7, 6, 5, 5}, {5, 6, 7, 8, 9}},
+    };
+    for (const auto& [stored, shown] : kCases) EXPECT_THAT(ParseTileOrder(Stored(stored)), ElementsAreArray(shown));
+}
+
+TEST_F(StartPages, DraggedTilesKeepTheirOrderAfterASave) {
+    InstallBoard();
+    firmware.variables.Put(u"FPLayoutOrder", kLayoutOrderGuid, Stored({9, 8, 7, 6, 5}));
+    EnterSetup();
+    ShowStart();
+    SaveScreenshot("start_page");
+    ASSERT_THAT(TilesFromLeft(), ElementsAre(u"BBS Menu", u"Boot Order", u"Shell", u"Exit", u"Setup"));
+    const auto bbs = FindText(u"BBS Menu");
+    const auto exit = FindText(u"Exit");
+    ASSERT_TRUE(bbs && exit);
+    firmware.Drag(bbs->CenterX(), bbs->CenterY() - 80, exit->CenterX() + 10, exit->CenterY() - 80);
+    WaitForRest();
+    const auto moved = TilesFromLeft();
+    ASSERT_NE(moved.front(), u"BBS Menu");
+
+    ClickText(u"Setup");
+    OpenTab(u"Tuning");
+    ChooseOption(u"Overclock Tuner", u"Manual");
+    firmware.Press(fake::Key{efi::kScanF10, 0});
+    WaitForRest();
+    firmware.Press(fake::kEnter);
+    ASSERT_EQ(firmware.GetState(), fake::State::Reset);
+    const auto* stored = firmware.variables.Find(u"FPLayoutOrder", kLayoutOrderGuid);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->data.size(), 10u);
+
+    firmware.resetType.reset();
+    EnterSetup();
+    ShowStart();
+    EXPECT_EQ(TilesFromLeft(), moved);
+}
+
+}  // namespace
+}  // namespace ovani::test
