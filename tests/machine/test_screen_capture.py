@@ -1,0 +1,25 @@
+"""F12 on the real machine: the picture lands on a partitioned USB stick as a BMP file that opens as the screen."""
+
+import io
+
+from PIL import Image, ImageChops
+from test_setup import open_setup
+
+
+def test_f12_writes_the_screen_as_a_bmp_file_that_another_program_opens(machine):
+    stick = machine.add_stick()
+    screen = open_setup(machine)
+    machine.press("f12")
+    machine.wait_for_change(screen)
+    asking = machine.settled_screen(name="capture_drives")
+    machine.press("enter")
+    machine.wait_for_change(asking)
+    machine.settled_screen(name="capture_saved")
+    machine.stop()
+
+    names = [name for name in stick.list() if name.upper().endswith(".BMP")]
+    assert len(names) == 1
+    picture = Image.open(io.BytesIO(stick.read(names[0])))
+    assert picture.format == "BMP"
+    assert picture.size == (1024, 768)
+    assert ImageChops.difference(picture.convert("RGB"), screen).getbbox() is None
