@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/tables.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "platform/base/variables.h"
 #include "setupui/questions/form_ids.h"
 #include "setupui/session/features.h"

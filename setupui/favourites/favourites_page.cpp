@@ -5,7 +5,7 @@
 
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "gui/controls/control.h"
 #include "gui/controls/shortcut_item.h"
 #include "gui/view/events.h"

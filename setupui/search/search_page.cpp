@@ -5,7 +5,7 @@
 
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
-#include "engine/questions/special_controls.h"
+#include "engine/questions/marked_controls.h"
 #include "gui/controls/control.h"
 #include "include/main_formset.h"
 #include "platform/base/format.h"
