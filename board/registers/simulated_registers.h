@@ -1,5 +1,7 @@
 // The registers of the desktop processor and chipset that the reference board stands for. A register holds what was
-// last written to it and starts as 0; only the time-stamp counter and the halt are the machine's own.
+// last written to it and starts as 0, but for those that describe the memory and the chipset's bridge; only the
+// time-stamp counter and the halt are the machine's own. The SMN index/data pair in the host bridge's configuration
+// space reaches a space of its own, in which the two memory controllers report their timings.
 #pragma once
 
 #include <map>
@@ -10,7 +12,7 @@ namespace ovani::board {
 
 class SimulatedRegisters final : public Hardware {
 public:
-    explicit SimulatedRegisters(Hardware& machine) : machine_(machine) {}
+    explicit SimulatedRegisters(Hardware& machine);
 
     CpuidResult Cpuid(uint32_t leaf, uint32_t subLeaf) override;
     uint64_t ReadMsr(uint32_t index) override { return msrs_[index]; }
@@ -31,6 +33,7 @@ private:
     std::map<uint16_t, uint32_t> ports_;
     std::map<uint32_t, uint32_t> extendedCmos_;
     std::map<uint64_t, uint8_t> memory_;
+    std::map<uint32_t, uint32_t> smn_;
 };
 
 /// Publishes the one instance, which the driver then uses in place of the real instructions.

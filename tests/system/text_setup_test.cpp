@@ -71,10 +71,11 @@ TEST_F(TextSetup, WalksThroughTheBoardsFormsEditsEveryKindAndSaves) {
   UEFI Revision                        2.7
   :--:
   Processor and Memory
-  Processor                            N/A
-  Processor Speed                      N/A
-  Total Memory                         N/A
-  Memory Speed                         N/A
+  Processor                            Orbit R7 3800 8-Core
+                                       Processor
+  Processor Speed                      3600 MHz
+  Total Memory                         32768 MB
+  Memory Speed                         3200 MHz
   :--:
   System Language                      [English]
   System Date                          [Thursday 03/14/2024]
