@@ -1,0 +1,220 @@
+#include "setupui/board/storage_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "include/protocols/chipset_topology.h"
+#include "platform/base/device_path.h"
+#include "platform/base/format.h"
+#include "platform/base/protocols.h"
+#include "platform/hardware/hardware.h"
+#include "platform/uefi/device_path_nodes.h"
+#include "platform/uefi/disk_info.h"
+#include "platform/uefi/pci_io.h"
+#include "setupui/board/readout_text.h"
+
+namespace ovani {
+namespace {
+
+constexpr size_t kM2Line = 6;
+constexpr uint32_t kSignatureMask = 0x0FFF0F00;
+constexpr uint32_t kDesktopPackage = 2;
+constexpr uint32_t kExtendedFeatureLeaf = 0x80000001;
+
+struct PciFunction {
+    uint8_t device;
+    uint8_t function;
+    bool operator==(const PciFunction&) const = default;
+};
+
+// The processor's own SATA controller, which serves two ports and the M.2 socket, and the pin that takes its port
+// away from the socket.
+struct ProcessorSata {
+    uint32_t signature;
+    PciFunction bridge;
+    uint64_t pin;
+    uint32_t m2Port;
+};
+constexpr ProcessorSata kProcessorSata[] = {
+    {0x00660F00, {0x11, 0}, 0xFED81676, 1},
+    {0x00800F00, {8, 1}, 0xFED8161A, 3},
+    {0x00810F00, {8, 2}, 0xFED8161A, 1},
+    {0x00870F00, {8, 3}, 0xFED8173E, 5},
+};
+constexpr uint64_t kM2ModePin = 0xFED816D2;
+constexpr uint8_t kPinActiveBits = 0x81;
+
+// Where the chipset's SATA controller appears on the first PCI node of a drive's path. On this board it is the
+// emulated machine's own controller.
+struct ChipsetLink {
+    uint32_t signature;
+    PciFunction link;
+};
+constexpr ChipsetLink kChipsetLinks[] = {
+    {0x00660F00, {2, 4}}, {0x00800F00, {1, 3}}, {0x00810F00, {1, 2}},
+    {0x00820F00, {1, 2}}, {0x00810F80, {1, 2}}, {0x00870F00, {0x1F, 2}},
+};
+
+// For each port, the connector's number.
+using PortMap = std::array<uint8_t, 8>;
+constexpr PortMap kChipsetPorts = {1, 2, 5, 6, 3, 4, 7, 8};
+constexpr PortMap kProcessorPorts = {5, 6, 5, 6, 5, 6, 1, 1};
+
+constexpr uint8_t kIdeModeSubClass = 0x01;
+constexpr uint8_t kSecondIdeFunction = 5;
+constexpr uint32_t kSubClassRegister = 0x0A;
+
+std::array<std::u16string, kStorageLineCount> lines;
+
+std::u16string LineText(size_t line, std::u16string_view value) {
+    const std::u16string label = line == kM2Line ? u"M.2: " : Format(u"SATA6G_%d: ", line + 1);
+    return Format(u"%s%s%s%s", readout::kGrey, label, readout::kWhite, value);
+}
+
+std::optional<uint32_t> ProcessorSignature() {
+    const CpuidResult features = GetHardware().Cpuid(kExtendedFeatureLeaf);
+    if (features.ebx >> 28 != kDesktopPackage) return std::nullopt;
+    return features.eax & kSignatureMask;
+}
+
+bool IsPinActive(uint64_t pin) { return (GetHardware().ReadMmio8(pin) & kPinActiveBits) != 0; }
+
+std::optional<uint16_t> LineOfPort(const PortMap& map, uint32_t port) {
+    if (port >= map.size()) return std::nullopt;
+    return static_cast<uint16_t>(map[port] - 1);
+}
+
+struct Drive {
+    efi::DiskInfoProtocol* info;
+    DevicePath path;
+    PciFunction pci;
+};
+
+std::optional<Drive> SataDrive(efi::Handle handle) {
+    auto* info = ProtocolOn<efi::DiskInfoProtocol>(handle);
+    const std::optional<DevicePath> path = DevicePath::Of(handle);
+    if (!info || !path) return std::nullopt;
+    std::optional<PciFunction> pci;
+    bool sata = false;
+    for (const DevicePathNode& node : path->Nodes()) {
+        if (node.Is(efi::kPciNode) && !pci) {
+            const auto fields = node.As<efi::PciNode>();
+            pci = PciFunction{fields.device, fields.function};
+        }
+        sata = sata || node.Is(efi::kSataNode);
+    }
+    if (!sata || !pci) return std::nullopt;
+    return Drive{info, *path, *pci};
+}
+
+/// The sub-class of the controller in front of the drive: IDE or AHCI.
+std::optional<uint8_t> ControllerSubClass(const DevicePath& path) {
+    const std::optional<LocatedDevice> controller = LocateDevice(efi::PciIoProtocol::kGuid, path);
+    auto* pci = controller ? ProtocolOn<efi::PciIoProtocol>(controller->handle) : nullptr;
+    uint8_t subClass = 0;
+    if (!pci || Failed(pci->PciRead(pci, efi::PciIoWidth::Uint8, kSubClassRegister, 1, &subClass))) return std::nullopt;
+    return subClass;
+}
+
+/// The chipset answers only when the board knows behind which of its eight bridges it sits.
+bool IsChipsetReachable() {
+    constexpr size_t kChipsetBridges = 8;
+    const auto* topology = LocateProtocol<ChipsetTopologyProtocol>();
+    return topology && topology->chipset && topology->chipset->bridge < kChipsetBridges;
+}
+
+enum class Controller { Chipset, Processor };
+
+std::optional<uint16_t> LineOf(const Drive& drive, Controller controller, const ProcessorSata& processor) {
+    uint32_t channel = 0;
+    uint32_t device = 0;
+    if (Failed(drive.info->WhichIde(drive.info, &channel, &device))) return std::nullopt;
+    const std::optional<uint8_t> subClass = ControllerSubClass(drive.path);
+    if (subClass == kIdeModeSubClass) {
+        uint32_t line = channel * 2 + device;
+        if (line == 1 || line == 2) line = 3 - line;
+        if (drive.pci.function == kSecondIdeFunction) line += 4;
+        return static_cast<uint16_t>(line);
+    }
+    if (controller == Controller::Chipset) return LineOfPort(kChipsetPorts, channel);
+    if (!IsPinActive(processor.pin) && !IsPinActive(kM2ModePin) && channel == processor.m2Port) return kM2Line;
+    return LineOfPort(kProcessorPorts, channel);
+}
+
+std::optional<std::array<uint16_t, 256>> ReadIdentify(efi::DiskInfoProtocol& info) {
+    std::array<uint16_t, 256> words{};
+    uint32_t size = sizeof words;
+    if (Failed(info.Identify(&info, words.data(), &size))) return std::nullopt;
+    return words;
+}
+
+std::string ModelOf(std::span<const uint16_t, 256> identify) {
+    constexpr size_t kModelFirstWord = 27;
+    constexpr size_t kModelWords = 20;
+    std::string model;
+    for (size_t word = kModelFirstWord; word < kModelFirstWord + kModelWords; ++word) {
+        model += static_cast<char>(identify[word] >> 8);
+        model += static_cast<char>(identify[word] & 0xFF);
+    }
+    model.erase(std::find(model.begin(), model.end(), '\0'), model.end());
+    while (!model.empty() && model.back() == ' ') model.pop_back();
+    return model;
+}
+
+uint64_t CapacityOf(std::span<const uint16_t, 256> identify) {
+    const bool lba48 = identify[83] & (1u << 10);
+    if (!lba48) return (uint64_t{identify[61]} << 16 | identify[60]) * 512;
+    uint64_t sectors = 0;
+    for (size_t word = 103; word >= 100; --word) sectors = sectors << 16 | identify[word];
+    const uint16_t sizeFlags = identify[106];
+    const bool longSectors = (sizeFlags & 0xD000) == 0x5000;
+    const uint64_t sectorSize = longSectors ? (uint64_t{identify[118]} << 16 | identify[117]) * 2 : 512;
+    return sectors * sectorSize;
+}
+
+}  // namespace
+
+std::u16string DescribeDrive(std::span<const uint16_t, 256> identify) {
+    const std::string model = ModelOf(identify);
+    if (identify[0] & 0x8000) return Format(u"%a ATAPI", model);
+    constexpr uint64_t kGigabyte = 1'000'000'000;
+    const uint64_t bytes = CapacityOf(identify);
+    return Format(u"%a (%d.%dGB)", model, bytes / kGigabyte, bytes % kGigabyte / (kGigabyte / 10));
+}
+
+void BuildStorageLines() {
+    for (size_t line = 0; line < kStorageLineCount; ++line) lines[line] = LineText(line, u"N/A");
+    const std::optional<uint32_t> signature = ProcessorSignature();
+    if (!signature) return;
+    const auto processor = std::find_if(std::begin(kProcessorSata), std::end(kProcessorSata),
+                                        [&](const ProcessorSata& entry) { return entry.signature == *signature; });
+    const auto chipset = std::find_if(std::begin(kChipsetLinks), std::end(kChipsetLinks),
+                                      [&](const ChipsetLink& entry) { return entry.signature == *signature; });
+    if (processor == std::end(kProcessorSata) || chipset == std::end(kChipsetLinks)) return;
+
+    for (const efi::Handle handle : HandlesWith<efi::DiskInfoProtocol>()) {
+        const std::optional<Drive> drive = SataDrive(handle);
+        if (!drive) continue;
+        Controller controller;
+        if (drive->pci == chipset->link) {
+            // Without the chipset's record nothing more can be placed.
+            if (!IsChipsetReachable()) return;
+            controller = Controller::Chipset;
+        } else if (drive->pci == processor->bridge) {
+            controller = Controller::Processor;
+        } else {
+            continue;
+        }
+        const std::optional<uint16_t> line = LineOf(*drive, controller, *processor);
+        if (!line || *line >= kStorageLineCount) continue;
+        if (const auto identify = ReadIdentify(*drive->info)) lines[*line] = LineText(*line, DescribeDrive(*identify));
+    }
+}
+
+std::u16string_view GetStorageLine(size_t line) {
+    return line < kStorageLineCount ? std::u16string_view(lines[line]) : std::u16string_view();
+}
+
+}  // namespace ovani
