@@ -6,10 +6,8 @@
 #include "setupui/capture/screen_capture.h"
 #include "setupui/dialogs/dialogs.h"
 #include "setupui/exit/exit_actions.h"
-#include "setupui/favourites/favourite_list.h"
-#include "setupui/favourites/favourites_page.h"
+#include "setupui/monitor/hardware_monitor.h"
 #include "setupui/questions/marked_control_actions.h"
-#include "setupui/search/search_page.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
 #include "setupui/start/start_pages.h"
@@ -20,8 +18,11 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode,  BindDialogs,        BindExitActions,   BindFlashUtility, BindSearch,
-    BindFavouriteList, BindFavouritesPage, BindScreenCapture, BindStartPages,
+    BindAdvancedMode,
+    BindDialogs,
+    BindExitActions,
+    BindFlashUtility,
+    BindHardwareMonitor,
 };
 
 }  // namespace
