@@ -8,12 +8,14 @@
 #include "include/variables/fan.h"
 #include "include/variables/overclock.h"
 #include "platform/base/protocols.h"
+#include "platform/base/strings.h"
 #include "setupui/board/board_info.h"
 #include "setupui/board/dram_readouts.h"
 #include "setupui/board/fan_tuning.h"
 #include "setupui/board/readout_text.h"
 #include "setupui/board/storage_lines.h"
 #include "setupui/board/working_variable.h"
+#include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
 namespace ovani::test {
@@ -193,6 +195,19 @@ TEST(StorageLines, DescribeADriveFromItsIdentifyData) {
     EXPECT_EQ(DescribeDrive(identify), u"QEMU HARDDISK (1000.2GB)");
     identify[0] = 0x8000;
     EXPECT_EQ(DescribeDrive(identify), u"QEMU HARDDISK ATAPI");
+}
+
+using HardwareMonitor = SystemTest;
+
+TEST_F(HardwareMonitor, ShowsTheBoardAndFollowsIt) {
+    EnterSetup();
+    EXPECT_TRUE(ShowsText(u"N/A"));
+    firmware.RunFor(1'500);
+    SaveScreenshot("hardware-monitor");
+    EXPECT_FALSE(ShowsText(u"N/A"));
+    for (const auto* reading :
+         {u"3600 MHz", u"100.0 MHz", u"36x", u"3200 MHz", u"1.200 V", u"32768 MB", u"12.", u"5.0"})
+        EXPECT_TRUE(ShowsText(reading)) << ToUtf8(reading);
 }
 
 }  // namespace
