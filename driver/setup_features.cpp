@@ -5,6 +5,7 @@
 #include "setupui/advanced/frame.h"
 #include "setupui/capture/screen_capture.h"
 #include "setupui/dialogs/dialogs.h"
+#include "setupui/easy/easy_mode.h"
 #include "setupui/exit/exit_actions.h"
 #include "setupui/monitor/hardware_monitor.h"
 #include "setupui/questions/marked_control_actions.h"
@@ -23,6 +24,7 @@ constexpr void (*kFeatures[])(SetupFeatures&) = {
     BindExitActions,
     BindFlashUtility,
     BindHardwareMonitor,
+    BindEasyMode,
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ PlatformDataProtocol platformData{
     .memoryMegabytes = kModuleMegabytes * kSlots,
 };
 
-constexpr char kProcessorBrand[] = "Orbit R7 3800 8-Core Desktop Processor 3.60 GHz";
+constexpr char kProcessorBrand[] = "Orbit R7 3800 8-Core Processor";
 constexpr ProcessorRecord kProcessor{.brand = kProcessorBrand};
 
 Status GetProcessor(ProcessorNameProtocol*, size_t number, const ProcessorRecord** record) {

@@ -66,7 +66,7 @@ TEST_F(BoardInfo, ShowsTheBoardWithWarningsAtTheLimits) {
     EXPECT_EQ(Text(DashboardItem::Ratio), u"36x");
     EXPECT_EQ(Text(DashboardItem::MemorySummary), u"32768 MB (DDR4 3200MHz)");
     EXPECT_EQ(Text(DashboardItem::DramVoltage), u"1.200 V");
-    EXPECT_EQ(Text(DashboardItem::Processor), u"Orbit R7 3800 8-Core Desktop Processor\n3.60 GHz");
+    EXPECT_EQ(Text(DashboardItem::Processor), u"Orbit R7 3800 8-Core Processor");
     EXPECT_NE(Text(DashboardItem::FirstFan).find(u" RPM"), std::u16string::npos);
     EXPECT_EQ(Text(DashboardItem::LastFan), std::u16string(readout::kGrey) + u"N/A");
     for (const auto item :

@@ -1,0 +1,269 @@
+#include "setupui/easy/easy_controls.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/boot_order/load_options.h"
+#include "engine/hii/strings.h"
+#include "engine/variables/cache.h"
+#include "include/protocols/memory_modules.h"
+#include "platform/base/protocols.h"
+#include "platform/hardware/hardware.h"
+#include "setupui/board/board_info.h"
+#include "setupui/board/dram_readouts.h"
+#include "setupui/easy/easy_ids.h"
+#include "setupui/theme/theme.h"
+#include "setupui/tree/binding.h"
+#include "setupui/tree/page_table.h"
+#include "strings/easy_mode.h"
+
+namespace ovani {
+namespace {
+
+using namespace easy;
+using enum Attribute;
+
+struct PresetLook {
+    efi::StringId name;
+    uint16_t picture;
+    uint16_t scene;
+    uint32_t color;
+};
+constexpr std::array<PresetLook, kTuningPresetCount> kPresets = {{
+    {str::kPresetPowerSaving, 1800, 1796, 0xFF6CE55A},
+    {str::kPresetNormal, 1801, 1797, 0xFFFFFFFF},
+    {str::kPresetOptimal, 1802, 1798, 0xFFFF0037},
+    {str::kPresetCustomized, 1803, 1799, 0xFF1CECFE},
+}};
+
+struct ControlsState {
+    WeakNode page;
+    uint8_t selected = 0;
+    std::optional<uint8_t> stepped;  // what the user stepped to, until it is handed over
+    std::vector<uint16_t> listed;    // the boot options in the grid, in BootOrder's order
+    std::optional<std::vector<uint16_t>> dragged;
+    bool expanded = false;
+};
+ControlsState controls;
+
+ItemNode& Node(NodeId id) { return *FindNodeById(*controls.page, id); }
+
+// Processors that cannot save power offer only Normal and Optimal.
+bool IsRestrictedProcessor() {
+    const uint8_t generation = ReadChipsetStatusNibble().value_or(0);
+    const bool model80F8x = (GetHardware().Cpuid(0x80000001).eax & 0x00FF0FF0) == 0x00800F80;
+    return generation == 3 || generation == 4 || generation == 5 || model80F8x;
+}
+
+void ReadTuningPreset() { controls.selected = static_cast<uint8_t>(GetTuningPreset().value_or(TuningPreset::Normal)); }
+
+void SetAttribute(ItemNode& node, const StyleEntry& entry) {
+    AppendAttribute(node.attributes, entry);
+    node.Raise(UpdateLevel::Rebuild);
+}
+
+void ShowTuningPreset() {
+    if (!controls.stepped) ReadTuningPreset();
+    const PresetLook& look = kPresets[std::min<size_t>(controls.selected, kPresets.size() - 1)];
+    ItemNode& name = Node(kPresetName);
+    name.Board().SetText(look.name);
+    for (const Attribute color : {TextColor, FocusedTextColor, HoverTextColor, HoverFocusedTextColor})
+        SetAttribute(name, {color, look.color});
+    for (const auto& [id, image] : {std::pair(kPresetPicture, look.picture), std::pair(kPresetScene, look.scene)}) {
+        ItemNode& picture = Node(id);
+        for (const Attribute state : {Image, FocusedImage, HoverImage, HoverFocusedImage})
+            SetAttribute(picture, {state, ImageSource::FromPackage(image)});
+    }
+    SyncNodeWidgets(*controls.page);
+}
+
+void Step(uint8_t preset) {
+    controls.selected = preset;
+    controls.stepped = preset;
+    ShowTuningPreset();
+}
+
+// The memory profile.
+
+MemoryProfileProtocol* LocateMemoryProfiles() { return LocateProtocol<MemoryProfileProtocol>(); }
+
+struct ProfileChoices {
+    OneOfOptions options;
+    size_t disabled = 0;  // the index of "Disabled"
+};
+
+ProfileChoices ProfileChoicesOf(MemoryProfiles available) {
+    ProfileChoices choices;
+    const bool first = available == MemoryProfiles::First || available == MemoryProfiles::Both;
+    const bool second = available == MemoryProfiles::Second || available == MemoryProfiles::Both;
+    if (first) choices.options.texts.push_back(GetString(str::kProfileOne));
+    if (second) choices.options.texts.push_back(GetString(str::kProfileTwo));
+    choices.disabled = choices.options.texts.size();
+    choices.options.texts.push_back(GetString(str::kProfileDisabled));
+    return choices;
+}
+
+std::u16string Description(const MemoryProfileProtocol& profiles) {
+    const std::u16string_view text(profiles.description,
+                                   std::find(std::begin(profiles.description), std::end(profiles.description), 0));
+    return text.empty() ? GetString(str::kProfileDisabled) : std::u16string(text);
+}
+
+void ShowMemoryProfile() {
+    BoardItem& dropDown = Node(kProfileDropDown).Board();
+    BoardItem& text = Node(kProfileText).Board();
+    MemoryProfileProtocol* profiles = LocateMemoryProfiles();
+    const MemoryProfiles available = profiles ? profiles->GetAvailable() : MemoryProfiles::None;
+    const ProfileChoices choices = ProfileChoicesOf(available);
+    dropDown.SetOptions(choices.options);
+    uint8_t selection = MemoryProfileProtocol::kNoSelection;
+    if (profiles && available != MemoryProfiles::None) profiles->GetSelection(&selection);
+    const bool none = selection == MemoryProfileProtocol::kNoSelection || selection >= choices.disabled;
+    dropDown.SetValue(none ? choices.disabled : selection);
+    text.SetValue(none || !profiles ? GetString(str::kProfileDisabled) : Description(*profiles));
+}
+
+// The boot list.
+
+std::vector<uint16_t> WorkingBootOrder() {
+    const Bytes bytes = VariableCacheCopy(var::kBootOrder);
+    std::vector<uint16_t> order(bytes.size() / 2);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return order;
+}
+
+void BuildEasyBootList() {
+    ItemNode& grid = Node(kBootGrid);
+    FreeChildNodes(grid);
+    controls.listed.clear();
+    controls.dragged.reset();
+    for (const uint16_t number : WorkingBootOrder()) {
+        const LoadOptionEntry* option = FindBootOption(number);
+        if (!option || option->IsHidden()) continue;
+        controls.listed.push_back(number);
+        AppendRow(grid, {.control = GuiControlType::Button,
+                         .box = {.width = 271, .height = 40},
+                         .style = {&theme::kButton, {{TextAlign, theme::kAlignStart}, {TextX, 12}}},
+                         .valueType = GuiValueType::Text,
+                         .tag = number})
+            .Board()
+            .SetValue(option->description);
+    }
+    grid.Board().SetValue(controls.listed);
+    grid.Raise(UpdateLevel::Rebuild);
+}
+
+/// The listed options take the places that they held, in their new order; hidden ones keep theirs.
+std::vector<uint16_t> MergedBootOrder(const std::vector<uint16_t>& working, const std::vector<uint16_t>& dragged) {
+    std::vector<uint16_t> merged = working;
+    size_t next = 0;
+    for (uint16_t& number : merged) {
+        const bool listed = std::find(controls.listed.begin(), controls.listed.end(), number) != controls.listed.end();
+        if (listed && next < dragged.size()) number = dragged[next++];
+    }
+    return merged;
+}
+
+void CommitEasyBootOrder() {
+    if (!controls.dragged) return;
+    const std::vector<uint16_t> working = WorkingBootOrder();
+    const std::vector<uint16_t> merged = MergedBootOrder(working, *controls.dragged);
+    if (merged.size() == working.size() && merged != working)
+        WorkingCache().Entry(var::kBootOrder) = ToBytes(BytesOfElements(merged));
+    controls.listed = *controls.dragged;
+    controls.dragged.reset();
+}
+
+void LayOutRightColumn() {
+    ItemNode& tuning = Node(kTuning);
+    ItemNode& boot = Node(kBootPanel);
+    ItemNode& grid = Node(kBootGrid);
+    tuning.dormant = controls.expanded;
+    const int bootY = controls.expanded ? 6 : 236;
+    const int gridHeight = controls.expanded ? 492 : 262;
+    for (const auto& entry : {StyleEntry{Y, bootY}, StyleEntry{Height, gridHeight + 68}})
+        AppendAttribute(boot.attributes, entry);
+    AppendAttribute(grid.attributes, {Height, gridHeight});
+    boot.Raise(UpdateLevel::Rebuild);
+    tuning.Raise(UpdateLevel::Rebuild);
+}
+
+}  // namespace
+
+void PrepareEasyControls(ItemNode& page) {
+    controls = {};
+    controls.page = page;
+    CheckTuningPresetCustomized();
+    ShowTuningPreset();
+    ShowMemoryProfile();
+}
+
+void RefreshEasyControls(ItemNode& page) {
+    controls.page = page;
+    BuildEasyBootList();
+    ShowMemoryProfile();
+    CheckTuningPresetCustomized();
+    controls.stepped.reset();
+    ShowTuningPreset();
+}
+
+void CommitEasyControls() {
+    if (!controls.page) return;
+    CommitEasyBootOrder();
+    if (controls.stepped) SetTuningPreset(static_cast<TuningPreset>(*controls.stepped));
+    controls.stepped.reset();
+}
+
+void DropEasyControls() {
+    controls.stepped.reset();
+    controls.dragged.reset();
+    if (controls.page) {
+        BuildEasyBootList();
+        ShowTuningPreset();
+    }
+}
+
+void OnTuningPresetPrevious() {
+    const uint8_t count = static_cast<uint8_t>(kTuningPresetCount);
+    uint8_t k = controls.selected;
+    if (k > 0) {
+        k = IsRestrictedProcessor() && k == 1 ? 2 : k - 1;
+    } else {
+        k = count - 2;
+    }
+    Step(k);
+}
+
+void OnTuningPresetNext() {
+    const uint8_t count = static_cast<uint8_t>(kTuningPresetCount);
+    uint8_t k = controls.selected < count - 2 ? controls.selected + 1 : 0;
+    if (IsRestrictedProcessor() && k == 0) k = 1;
+    Step(k);
+}
+
+void OnMemoryProfileChanged(BoardItem& dropDown) {
+    MemoryProfileProtocol* profiles = LocateMemoryProfiles();
+    if (!profiles) return;
+    const ProfileChoices choices = ProfileChoicesOf(profiles->GetAvailable());
+    const auto index = static_cast<uint8_t>(dropDown.Value().Number());
+    profiles->Select(index < choices.disabled ? index : MemoryProfileProtocol::kNoSelection);
+    ShowMemoryProfile();
+    SyncNodeWidgets(*controls.page);
+}
+
+// Only a drag that changed the order counts; a plain click on an entry hands over nothing.
+void OnBootListReordered(BoardItem& grid) {
+    const std::vector<uint16_t>* order = grid.Value().Order();
+    if (!order || *order == (controls.dragged ? *controls.dragged : controls.listed)) return;
+    controls.dragged = *order;
+}
+
+void OnSwitchAllBootList() {
+    controls.expanded = !controls.expanded;
+    LayOutRightColumn();
+    SyncNodeWidgets(*controls.page);
+}
+
+}  // namespace ovani
