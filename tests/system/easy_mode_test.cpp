@@ -1,7 +1,14 @@
 // The easy mode on the reference board: what it shows, what it refreshes, and the settings that its panels change.
+#include <cstring>
+
+#include "engine/forms/tables.h"
 #include "engine/variables/cache.h"
+#include "include/variables/overclock.h"
 #include "include/variables/setup.h"
+#include "platform/base/bytes.h"
+#include "platform/base/load_option.h"
 #include "platform/base/strings.h"
+#include "post/boot/load_options.h"
 #include "setupui/session/features.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
@@ -13,8 +20,30 @@ class EasyMode : public SystemTest {
 protected:
     EasyMode() {
         Preset<SetupVariable>([](SetupVariable& setup) { setup.startInEasyMode = 1; });
+        PutBootOptions();
         EnterSetup();
         firmware.RunFor(500);
+    }
+
+    // Three options, of which the second is hidden, found as the boot manager finds them before setup.
+    void PutBootOptions() {
+        const auto put = [&](uint16_t number, std::u16string description, uint32_t attributes) {
+            const LoadOption option{attributes, std::move(description), DevicePath().AppendFile(u"\\none.efi")};
+            firmware.variables.Put(OptionVariableName(u"Boot", number), efi::kGlobalVariableGuid, option.ToVariable());
+        };
+        put(1, u"First disk", kLoadOptionActive);
+        put(2, u"Hidden tool", kLoadOptionActive | kLoadOptionHidden);
+        put(3, u"Network", kLoadOptionActive);
+        const std::vector<uint16_t> order = {1, 2, 3};
+        firmware.variables.Put(u"BootOrder", efi::kGlobalVariableGuid, BytesOfElements(order));
+        firmware.Start([] { (void)EnumerateLoadOptions(); });
+    }
+
+    std::vector<uint16_t> StoredBootOrder() {
+        const Bytes bytes = firmware.variables.Data(u"BootOrder", efi::kGlobalVariableGuid);
+        std::vector<uint16_t> order(bytes.size() / 2);
+        std::memcpy(order.data(), bytes.data(), bytes.size());
+        return order;
     }
 };
 
@@ -34,6 +63,49 @@ TEST_F(EasyMode, F7SwitchesToTheAdvancedModeAndBack) {
     EXPECT_TRUE(ShowsText(u"Hardware Monitor"));
     firmware.Press(fake::F(7));
     EXPECT_TRUE(Features().isEasyModeShown());
+}
+
+TEST_F(EasyMode, F10StoresTheDraggedOrderAroundAHiddenOptionAndTheSteppedPreset) {
+    const std::vector<uint16_t> before = StoredBootOrder();
+    ASSERT_TRUE(ShowsText(u"First disk"));
+    EXPECT_FALSE(ShowsText(u"Hidden tool"));
+    // A click is no drag.
+    ClickText(u"Network");
+    firmware.Press(fake::F(10));
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"You have not made any changes"));
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+
+    const VisibleText network = *FindText(u"Network");
+    const VisibleText first = *FindText(u"First disk");
+    firmware.Drag(network.CenterX(), network.CenterY(), network.CenterX(), first.rect.top - 6);
+    WaitForRest();
+    ClickText(u"Normal");  // steps to OVANI Optimal
+    EXPECT_TRUE(ShowsText(u"OVANI Optimal"));
+
+    firmware.Press(fake::F(10));
+    WaitForRest();
+    firmware.Press(fake::kEnter);
+    EXPECT_EQ(firmware.GetState(), fake::State::Reset);
+    EXPECT_EQ(StoredBootOrder(), (std::vector<uint16_t>{3, 2, 1})) << before.size();
+    EXPECT_EQ(firmware.variables.Get<SetupVariable>().tuningPreset, TuningPreset::Optimal);
+    EXPECT_EQ(firmware.variables.Get<OcSettingsVariable>().performanceBoost, 1);
+}
+
+TEST_F(EasyMode, DefaultsDropTheSteppedPreset) {
+    ClickText(u"Normal");
+    EXPECT_TRUE(ShowsText(u"OVANI Optimal"));
+    firmware.Press(fake::F(5));
+    WaitForRest();
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"Normal"));
+    firmware.Press(fake::F(7));
+    EXPECT_EQ(
+        ReadAt<SetupVariable>(WorkingCache().View(*Tables().FindVariable(SetupVariable::kName, SetupVariable::kGuid)))
+            ->tuningPreset,
+        TuningPreset::Normal);
 }
 
 }  // namespace
