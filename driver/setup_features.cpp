@@ -7,6 +7,7 @@
 #include "setupui/dialogs/dialogs.h"
 #include "setupui/easy/easy_mode.h"
 #include "setupui/exit/exit_actions.h"
+#include "setupui/fans/fan_page.h"
 #include "setupui/monitor/hardware_monitor.h"
 #include "setupui/questions/marked_control_actions.h"
 #include "setupui/session/features.h"
@@ -19,12 +20,7 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode,
-    BindDialogs,
-    BindExitActions,
-    BindFlashUtility,
-    BindHardwareMonitor,
-    BindEasyMode,
+    BindAdvancedMode, BindDialogs, BindExitActions, BindFlashUtility, BindHardwareMonitor, BindEasyMode, BindFanPage,
 };
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The easy mode on the reference board: what it shows, what it refreshes, and the settings that its panels change.
 #include <cstring>
 
+#include "board/sensors/fan_controller.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cache.h"
+#include "include/variables/fan.h"
 #include "include/variables/overclock.h"
 #include "include/variables/setup.h"
 #include "platform/base/bytes.h"
 #include "platform/base/load_option.h"
 #include "platform/base/strings.h"
 #include "post/boot/load_options.h"
+#include "setupui/board/fan_tuning.h"
 #include "setupui/session/features.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
@@ -106,6 +109,45 @@ TEST_F(EasyMode, DefaultsDropTheSteppedPreset) {
         ReadAt<SetupVariable>(WorkingCache().View(*Tables().FindVariable(SetupVariable::kName, SetupVariable::kGuid)))
             ->tuningPreset,
         TuningPreset::Normal);
+}
+
+TEST_F(EasyMode, F6ProgramsEachProfileAndAppliesADraggedManualPoint) {
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    SaveScreenshot("fan-page");
+    ASSERT_TRUE(ShowsText(u"Lum-Fan Control"));
+    const auto stored = [] {
+        return ReadAt<LumFan>(WorkingCache().View(*Tables().FindVariable(LumFan::kName, LumFan::kGuid)))->fans[0];
+    };
+
+    ClickText(u"Full Speed");
+    EXPECT_EQ(stored().controlMode, FanControlMode::Disabled);
+    EXPECT_EQ(board::FanDuty(0, 25), 0xFF);
+    ClickText(u"Silent");
+    EXPECT_EQ(stored().profile, FanProfile::Silent);
+    EXPECT_LT(board::FanDuty(0, 25), 0xFF);
+
+    ClickText(u"Manual");
+    EXPECT_EQ(stored().profile, FanProfile::Manual);
+    const uint8_t before = stored().middlePercent[kPwmDrive];
+    // The middle point, dragged up.
+    const FanCurveRecord& live = *LiveFanRecord(FanItemOf(0));
+    const int x = 325 + 10 + live.manual.x[2] * 495 / 100;
+    const int y = 244 + 10 + 246 - PercentFromDuty(live.manual.y[2]) * 246 / 100;
+    firmware.Drag(x, y, x, y - 40);
+    WaitForRest();
+    SaveScreenshot("fan-page-dragged");
+    ClickText(u"Undo");
+    ClickText(u"Apply");
+    EXPECT_EQ(stored().middlePercent[kPwmDrive], before);
+    firmware.Drag(x, y, x, y - 40);
+    WaitForRest();
+    ClickText(u"Apply");
+    EXPECT_GT(stored().middlePercent[kPwmDrive], before);
+
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    EXPECT_TRUE(Features().isEasyModeShown());
 }
 
 }  // namespace
