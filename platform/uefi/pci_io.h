@@ -17,6 +17,14 @@ struct PciIoProtocol {
     UnusedMember IoRead;
     UnusedMember IoWrite;
     Status (*PciRead)(PciIoProtocol* self, PciIoWidth width, uint32_t offset, size_t count, void* buffer);
+    UnusedMember PciWrite;
+    UnusedMember CopyMem;
+    UnusedMember Map;
+    UnusedMember Unmap;
+    UnusedMember AllocateBuffer;
+    UnusedMember FreeBuffer;
+    UnusedMember Flush;
+    Status (*GetLocation)(PciIoProtocol* self, size_t* segment, size_t* bus, size_t* device, size_t* function);
 };
 
 }  // namespace efi

@@ -109,10 +109,15 @@ std::optional<Drive> SataDrive(efi::Handle handle) {
     return Drive{info, *path, *pci};
 }
 
+/// The function of the PCI I/O that serves the path; none without one.
+efi::PciIoProtocol* ControllerOf(const DevicePath& path) {
+    const std::optional<LocatedDevice> controller = LocateDevice(efi::PciIoProtocol::kGuid, path);
+    return controller ? ProtocolOn<efi::PciIoProtocol>(controller->handle) : nullptr;
+}
+
 /// The sub-class of the controller in front of the drive: IDE or AHCI.
 std::optional<uint8_t> ControllerSubClass(const DevicePath& path) {
-    const std::optional<LocatedDevice> controller = LocateDevice(efi::PciIoProtocol::kGuid, path);
-    auto* pci = controller ? ProtocolOn<efi::PciIoProtocol>(controller->handle) : nullptr;
+    efi::PciIoProtocol* pci = ControllerOf(path);
     uint8_t subClass = 0;
     if (!pci || Failed(pci->PciRead(pci, efi::PciIoWidth::Uint8, kSubClassRegister, 1, &subClass))) return std::nullopt;
     return subClass;
@@ -176,6 +181,24 @@ uint64_t CapacityOf(std::span<const uint16_t, 256> identify) {
 
 }  // namespace
 
+bool IsAddOnStorageController(const DevicePath& path) {
+    constexpr uint64_t kConfigurationSpace = 0xF8000000;
+    constexpr uint32_t kSataAhciClass = 0x0106;
+    constexpr uint32_t kNvmeClass = 0x0108;
+    constexpr std::array<uint32_t, 6> kChipsetSataIds = {0x43B51022, 0x43B61022, 0x43B71022,
+                                                         0x43B81022, 0x43C81022, 0x43BD1022};
+    efi::PciIoProtocol* pci = ControllerOf(path);
+    size_t segment = 0, bus = 0, device = 0, function = 0;
+    if (!pci || !pci->GetLocation || Failed(pci->GetLocation(pci, &segment, &bus, &device, &function))) return false;
+    const uint64_t base = kConfigurationSpace + (bus << 20 | device << 15 | function << 12);
+    Hardware& hardware = GetHardware();
+    const uint32_t id = hardware.ReadMmio(base, AccessWidth::Dword);
+    const uint32_t classCode = hardware.ReadMmio(base + kSubClassRegister, AccessWidth::Word);
+    const bool chipsetOwn = device == 0 && function == 1 &&
+                            std::find(kChipsetSataIds.begin(), kChipsetSataIds.end(), id) != kChipsetSataIds.end();
+    return !chipsetOwn && (classCode == kSataAhciClass || classCode == kNvmeClass);
+}
+
 std::u16string DescribeDrive(std::span<const uint16_t, 256> identify) {
     const std::string model = ModelOf(identify);
     if (identify[0] & 0x8000) return Format(u"%a ATAPI", model);
@@ -199,6 +222,7 @@ void BuildStorageLines() {
         if (!drive) continue;
         Controller controller;
         if (drive->pci == chipset->link) {
+            if (IsAddOnStorageController(drive->path)) continue;
             // Without the chipset's record nothing more can be placed.
             if (!IsChipsetReachable()) return;
             controller = Controller::Chipset;

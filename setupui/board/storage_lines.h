@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/base/device_path.h"
+
 namespace ovani {
 
 /// Lines 0 to 5 are the ports SATA6G_1 to SATA6G_6, line 6 the M.2 socket.
@@ -15,6 +17,9 @@ void BuildStorageLines();
 
 /// Empty before the first BuildStorageLines, and for a line beyond the last.
 std::u16string_view GetStorageLine(size_t line);
+
+/// A SATA or NVMe controller on a card of its own, rather than the chipset's controller, by its configuration space.
+bool IsAddOnStorageController(const DevicePath& path);
 
 /// The line of a disk from its IDENTIFY words: "%a (%d.%dGB)", or "%a ATAPI".
 std::u16string DescribeDrive(std::span<const uint16_t, 256> identify);

@@ -4,6 +4,7 @@
 #include "board/sensors/fan_controller.h"
 #include "include/protocols/fan_controller.h"
 #include "include/protocols/memory_modules.h"
+#include "include/protocols/platform_data.h"
 #include "include/protocols/sensor.h"
 #include "include/variables/fan.h"
 #include "include/variables/overclock.h"
@@ -183,6 +184,35 @@ TEST_F(BoardInfo, FanProfilesProgramTheControllerThatTheFansFollow) {
     ApplyFanSettings(FanItemOf(2), FanProfile::Standard, manual, FanHeaderMode::Pwm, false);
     EXPECT_EQ(board::FanDuty(2, 20), 51);
     EXPECT_EQ(board::FanDuty(2, 80), 0xFF);
+}
+
+TEST_F(BoardInfo, WrapsALongProcessorNameAtItsLastBlankWithin38) {
+    static const char* brand = nullptr;
+    static ProcessorRecord record;
+    static ProcessorNameProtocol names{[](ProcessorNameProtocol*, size_t, const ProcessorRecord** out) {
+        record.brand = brand;
+        *out = &record;
+        return Status::Success;
+    }};
+    UninstallProtocol(HandlesWith<ProcessorNameProtocol>().front(), *LocateProtocol<ProcessorNameProtocol>());
+    InstallProtocol(names);
+    brand = "Orbit R9 5950 16-Core Desktop CPU 3.4";  // 37 characters
+    EXPECT_EQ(Text(DashboardItem::Processor), u"Orbit R9 5950 16-Core Desktop CPU 3.4");
+    brand = "Orbit R9 5950 16-Core Desktop Processor";  // 39: the blank at 29 breaks it
+    EXPECT_EQ(Text(DashboardItem::Processor), u"Orbit R9 5950 16-Core Desktop\nProcessor");
+}
+
+TEST_F(BoardInfo, AStoredProfileBeyondTheTablesReadsAsStandard) {
+    auto fans = *ReadWorkingVariable<LumFan>();
+    fans.fans[1].profile = static_cast<FanProfile>(9);
+    fans.fans[2].controlMode = FanControlMode::Disabled;
+    ASSERT_TRUE(WriteWorkingVariable(fans));
+    InitFanTuning();
+    EXPECT_EQ(LiveFanRecord(FanItemOf(1))->profile, FanProfile::Standard);
+    EXPECT_EQ(LiveFanRecord(FanItemOf(2))->profile, FanProfile::FullSpeed);
+    const uint8_t duty = board::FanDuty(1, 40);
+    ApplyFanSettings(FanItemOf(1), static_cast<FanProfile>(7), {}, FanHeaderMode::Pwm, false);
+    EXPECT_EQ(board::FanDuty(1, 40), duty);
 }
 
 TEST(StorageLines, DescribeADriveFromItsIdentifyData) {
