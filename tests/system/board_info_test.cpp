@@ -2,6 +2,7 @@
 #include <array>
 
 #include "board/sensors/fan_controller.h"
+#include "include/protocols/board_register.h"
 #include "include/protocols/fan_controller.h"
 #include "include/protocols/memory_modules.h"
 #include "include/protocols/platform_data.h"
@@ -10,6 +11,7 @@
 #include "include/variables/overclock.h"
 #include "platform/base/protocols.h"
 #include "platform/base/strings.h"
+#include "platform/hardware/hardware.h"
 #include "setupui/board/board_info.h"
 #include "setupui/board/dram_readouts.h"
 #include "setupui/board/fan_tuning.h"
@@ -155,6 +157,34 @@ TEST_F(BoardInfo, ReadsTheMemoryControllersAndRails) {
     EXPECT_EQ(IsDramTimingItem(1969), kVoltageReadout);
     EXPECT_EQ(FormatDramTimingItem(1969, kVoltageReadout), u"1.200V");
     EXPECT_EQ(IsDramTimingItem(4000), std::nullopt);
+}
+
+TEST_F(BoardInfo, ReadsTheFirstGenerationsDramControllerDirectlyAndIndirectly) {
+    static BoardRegisterProtocol firstGeneration{.Read = [](BoardRegisterProtocol*, BoardRegister, uint8_t* value) {
+        *value = 1;
+        return Status::Success;
+    }};
+    UninstallProtocol(HandlesWith<BoardRegisterProtocol>().front(), *LocateProtocol<BoardRegisterProtocol>());
+    InstallProtocol(firstGeneration);
+    const auto dram = [](uint32_t reg) { return 0xF8000000 + (0x18u << 15 | 2u << 12) + reg; };
+    EXPECT_EQ(IsDramTimingItem(2038), 1);  // no modules yet
+    EXPECT_EQ(FormatDramTimingItem(2038, 0), u"");
+
+    Hardware& hardware = GetHardware();
+    hardware.WriteMmio(dram(0x40), AccessWidth::Dword, 1);
+    hardware.WriteMmio(dram(0x200), AccessWidth::Dword, 15 | 17 << 8);
+    hardware.WriteMmio(dram(0x094), AccessWidth::Dword, 1u << 20);
+    hardware.WriteMmio(dram(0x2A0), AccessWidth::Dword, 0x123 | 0x456 << 16);
+    EXPECT_EQ(IsDramTimingItem(2038), 1);
+    EXPECT_EQ(FormatDramTimingItem(2038, 0), u"   15");
+    EXPECT_EQ(FormatDramTimingItem(2040, 1), u"   17");
+    EXPECT_EQ(FormatDramTimingItem(2106, 0), u"    2");
+    EXPECT_EQ(FormatDramTimingItem(2050, 0), u"  291");
+    EXPECT_EQ(FormatDramTimingItem(2050, 1), u" 1110");
+    // The simulated controller never reports an indirect access done: the wait ends, and reads 0.
+    EXPECT_EQ(IsDramTimingItem(2112), 1);
+    EXPECT_EQ(FormatDramTimingItem(2112, 0), u"    0");
+    EXPECT_EQ(IsDramTimingItem(2236), std::nullopt);  // a timing of the later generations only
 }
 
 TEST_F(BoardInfo, FanProfilesProgramTheControllerThatTheFansFollow) {
