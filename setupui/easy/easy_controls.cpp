@@ -8,6 +8,7 @@
 #include "engine/boot_order/load_options.h"
 #include "engine/hii/strings.h"
 #include "engine/variables/cache.h"
+#include "gui/controls/picture.h"
 #include "include/protocols/memory_modules.h"
 #include "platform/base/protocols.h"
 #include "platform/hardware/hardware.h"
@@ -42,6 +43,7 @@ struct ControlsState {
     WeakNode page;
     uint8_t selected = 0;
     std::optional<uint8_t> stepped;  // what the user stepped to, until it is handed over
+    std::optional<uint8_t> drawn;    // the preset on display
     std::vector<uint16_t> listed;    // the boot options in the grid, in BootOrder's order
     std::optional<std::vector<uint16_t>> dragged;
     bool expanded = false;
@@ -71,11 +73,20 @@ void ShowTuningPreset() {
     name.Board().SetText(look.name);
     for (const Attribute color : {TextColor, FocusedTextColor, HoverTextColor, HoverFocusedTextColor})
         SetAttribute(name, {color, look.color});
+    // A step by the user fades to the new pictures; anything else shows them at once.
+    const bool fade = controls.stepped && controls.drawn && *controls.drawn != controls.selected;
     for (const auto& [id, image] : {std::pair(kPresetPicture, look.picture), std::pair(kPresetScene, look.scene)}) {
-        ItemNode& picture = Node(id);
-        for (const Attribute state : {Image, FocusedImage, HoverImage, HoverFocusedImage})
-            SetAttribute(picture, {state, ImageSource::FromPackage(image)});
+        ItemNode& node = Node(id);
+        auto* picture = node.WidgetAs<CPicture>();
+        AppendAttribute(node.attributes, {Image, ImageSource::FromPackage(image)});
+        if (fade && picture) {
+            picture->SetPictureId(image);
+            picture->StartPictureFade();
+        } else {
+            node.Raise(UpdateLevel::Rebuild);
+        }
     }
+    controls.drawn = controls.selected;
     SyncNodeWidgets(*controls.page);
 }
 
@@ -145,7 +156,7 @@ void BuildEasyBootList() {
         controls.listed.push_back(number);
         AppendRow(grid, {.control = GuiControlType::Button,
                          .box = {.width = 271, .height = 40},
-                         .style = {&theme::kButton, {{TextAlign, theme::kAlignStart}, {TextX, 12}}},
+                         .style = {&theme::kButton, {{TextAlign, theme::kAlignStart}, {MarginX, 12}}},
                          .valueType = GuiValueType::Text,
                          .tag = number})
             .Board()
