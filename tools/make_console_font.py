@@ -1,9 +1,10 @@
 """Makes the text console's font, an HII package list with one simple-font package, from Unifont.
 
-    make_console_font.py OUTPUT LIST
+    make_console_font.py OUTPUT LIST STRING_FILE...
 
 It holds the European alphabets, the symbols of the text screens, and the further characters that LIST names (see
 make_fonts.py). The whole of Unifont would be too slow: the firmware searches it from the start for every character.
+A character that the text screen would need and Unifont lacks stops the build; the string files say where it is used.
 """
 
 import struct
@@ -11,7 +12,7 @@ import sys
 import uuid
 from pathlib import Path
 
-from make_fonts import EUROPEAN, LANGUAGE_NAMES, SYMBOLS, characters
+from make_fonts import EUROPEAN, LANGUAGE_NAMES, SYMBOLS, characters, fail_without_glyphs, read_list
 from make_strings import package, package_list
 
 UNIFONT = Path("/usr/share/unifont/unifont.hex")
@@ -33,9 +34,10 @@ def cell(code, rows):
 
 
 def main():
-    output, listed = map(Path, sys.argv[1:])
-    wanted = EUROPEAN | SYMBOLS | LANGUAGE_NAMES | BOXES_AND_SHAPES | REPLACEMENT
-    wanted |= {int(line, 16) for line in listed.read_text().split()}
+    output, listed, *string_files = map(Path, sys.argv[1:])
+    needed = EUROPEAN | SYMBOLS | LANGUAGE_NAMES | REPLACEMENT | read_list(listed)
+    wanted = needed | BOXES_AND_SHAPES
+    found = set()
 
     narrow, wide = [], []
     for line in UNIFONT.read_text().splitlines():
@@ -43,11 +45,14 @@ def main():
         if (code := int(code, 16)) not in wanted or code < 0x20:
             continue
         rows = bytes.fromhex(bitmap)
+        found.add(code)
         if len(rows) == ROWS:
             narrow.append(struct.pack("<HB", code, 0) + cell(code, rows))
         else:
             wide.append(struct.pack("<HB", code, GLYPH_WIDE) + cell(code, rows[0::2]) + cell(code, rows[1::2]) + bytes(3))
 
+    if missing := needed - found:
+        fail_without_glyphs(missing, "the console font", string_files)
     font = struct.pack("<HH", len(narrow), len(wide)) + b"".join(narrow + wide)
     output.write_bytes(package_list(LIST_GUID, package(PACKAGE_SIMPLE_FONT, font)))
 

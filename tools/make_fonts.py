@@ -2,9 +2,10 @@
 
     make_fonts.py regular|bold|built-in OUTPUT     a fixed repertoire, so these are made only once
     make_fonts.py list OUTPUT STRING_FILE...       the characters that the strings use beyond that repertoire
-    make_fonts.py cjk OUTPUT LIST                  the font of those characters
+    make_fonts.py cjk OUTPUT LIST STRING_FILE...   the font of those characters
 
-The list is rewritten only when it changes, so most edits of a string file make no font at all.
+The list is rewritten only when it changes, so most edits of a string file make no font at all. A character that the
+strings use and no font has stops the build, with the places that use it; the string files are read only for that.
 """
 
 import re
@@ -43,11 +44,29 @@ def open_font(path):
     return TTFont(path, fontNumber=0, recalcTimestamp=False)
 
 
-def subset(font, codes, hinting):
+def string_characters(text):
+    text = COMMENT.sub("", text)
+    return {*map(ord, text), *(int(digits, 16) for digits in ESCAPE.findall(text))}
+
+
+def fail_without_glyphs(missing, font_name, string_files=()):
+    """Stops the build for the characters that FONT_NAME lacks, at each line of the strings that uses one."""
+    errors = []
+    for file in string_files:
+        for number, line in enumerate(Path(file).read_text(encoding="utf-8").split("\n"), 1):
+            if lacking := sorted(string_characters(line) & missing):
+                named = ", ".join(f"{chr(code)} (U+{code:04X})" for code in lacking)
+                errors.append(f"{file}:{number}: error: no glyph in {font_name} for {named}")
+    if not errors:
+        errors = [f"error: no glyph in {font_name} for " + ", ".join(f"U+{code:04X}" for code in sorted(missing))]
+    sys.exit("\n".join(errors))
+
+
+def subset(font, codes, hinting, string_files=()):
     from fontTools.subset import Options, Subsetter
 
-    if missing := sorted(codes - font.getBestCmap().keys()):
-        sys.exit("error: no font has a glyph for " + ", ".join(f"{chr(code)} (U+{code:04X})" for code in missing))
+    if missing := codes - font.getBestCmap().keys():
+        fail_without_glyphs(missing, "the fonts of the graphical setup", string_files)
     options = Options(hinting=hinting, layout_features=[], notdef_outline=True)
     options.drop_tables += ["FFTM", "GDEF", "GPOS", "GSUB", "LTSH", "VDMX", "hdmx", "kern", "vhea", "vmtx"]
     subsetter = Subsetter(options)
@@ -79,16 +98,19 @@ def save(font, output):
 def write_list(output, string_files):
     codes = set()
     for file in string_files:
-        text = COMMENT.sub("", Path(file).read_text(encoding="utf-8"))
-        codes.update(map(ord, text), (int(digits, 16) for digits in ESCAPE.findall(text)))
+        codes |= string_characters(Path(file).read_text(encoding="utf-8"))
     listed = "".join(f"{code:04X}\n" for code in sorted(codes - EUROPEAN - SYMBOLS) if code > 0xFF)
     if not output.exists() or output.read_text() != listed:
         output.write_text(listed)
 
 
-def make_cjk(output, list_file):
-    codes = SYMBOLS | LANGUAGE_NAMES | {int(line, 16) for line in Path(list_file).read_text().split()}
-    save(subset(open_font(CJK), codes, hinting=False), output)
+def read_list(list_file):
+    return {int(line, 16) for line in Path(list_file).read_text().split()}
+
+
+def make_cjk(output, list_file, *string_files):
+    codes = SYMBOLS | LANGUAGE_NAMES | read_list(list_file)
+    save(subset(open_font(CJK), codes, hinting=False, string_files=string_files), output)
 
 
 def main():

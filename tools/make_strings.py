@@ -8,7 +8,8 @@ Each file is named after its language code. en-US.txt decides the names and ids:
     LedButton@549 = "LED"     a pinned id, which does not move the count
 
 Id 1 is the language's own name. A translation gives names and texts in any order and may leave texts out, which then
-stay English. Its format arguments must be the English ones, in the same order.
+stay English. Its format arguments must be the English ones, in the same order, read as the firmware's formatter reads
+them (platform/base/format.cpp): a lone "%" before any other character takes an argument too.
 """
 
 import argparse
@@ -27,7 +28,9 @@ BLOCK_END, BLOCK_UCS2, BLOCK_SKIP = 0x00, 0x14, 0x21
 
 SECTION = re.compile(r"\[(\w+)(?: (\d+))?\]")
 ENTRY = re.compile(r'(\w+)(?:@(\d+))? *= *(".*")')
-FORMAT_ARGUMENT = re.compile(r"%%|%-?[0-9.*]*l*[acdgprsuxX]")
+# As the firmware's formatter reads a conversion: flags, width, precision, size prefixes, and any one character. "%%"
+# and a "%" at the very end print a percent sign.
+FORMAT_ARGUMENT = re.compile(r"%(?:%|\Z|-?0?(?:\*|\d*)(?:\.(?:\*|\d*))?[lL]*.?)", re.DOTALL)
 
 
 @dataclass
@@ -79,15 +82,16 @@ def check_ids(base):
 
 
 def format_arguments(text):
-    return [found for found in FORMAT_ARGUMENT.findall(text) if found != "%%"]
+    return [found for found in FORMAT_ARGUMENT.findall(text) if found not in ("%%", "%")]
 
 
 def texts_by_id(base, translation):
     texts = {entry.id: entry.text for entry in base.values()}
     for entry in translation.values():
         original = base.get(entry.name) or fail(entry.place, f"{entry.name} is not in {BASE_LANGUAGE}")
-        if format_arguments(entry.text) != format_arguments(original.text):
-            fail(entry.place, f"the format arguments of {entry.name} differ from {BASE_LANGUAGE}")
+        if (theirs := format_arguments(entry.text)) != (ours := format_arguments(original.text)):
+            fail(entry.place, f"the format arguments of {entry.name} are {' '.join(theirs) or 'none'}, "
+                 f"and in {BASE_LANGUAGE} {' '.join(ours) or 'none'}")
         texts[original.id] = entry.text
     return texts
 
