@@ -2,9 +2,10 @@
 PYTHON := /usr/bin/python3
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+MONKEY_ACTIONS ?= 200000
 OWN_SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: run test firmware bench fuzz host host-test machine-test format format-check deps clean
+.PHONY: run test firmware bench fuzz monkey host host-test machine-test format format-check deps clean
 .NOTPARALLEL:
 
 run: build/host/build.ninja build/firmware/build.ninja
@@ -30,6 +31,10 @@ machine-test: firmware
 
 bench: firmware
 	$(PYTHON) bench/run.py
+
+# The monkey's long run: MONKEY_ACTIONS random keys and clicks on the host, under the sanitizers.
+monkey: host
+	tools/monkey $(MONKEY_ACTIONS) $(JOBS)
 
 fuzz: build/fuzz/build.ninja
 	ninja -C build/fuzz -j$(JOBS) fuzzers
