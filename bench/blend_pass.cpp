@@ -28,7 +28,7 @@ uint64_t Time(const std::function<void()>& work) {
 
 }  // namespace
 
-void Report(std::string_view name, int limit, const std::function<void()>& work) {
+uint64_t Measure(const std::function<void()>& work) {
     const std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);
     std::vector<uint32_t> destination(source.size());
 
@@ -39,8 +39,15 @@ void Report(std::string_view name, int limit, const std::function<void()>& work)
         ratio = Time(work) * 100 / pass;
     }
     std::sort(hundredths.begin(), hundredths.end());
-    const uint64_t median = hundredths[hundredths.size() / 2];
-    DebugPrint("bench: %a %u.%02u %d\n", name, median / 100, median % 100, limit);
+    return hundredths[hundredths.size() / 2];
+}
+
+void Report(std::string_view name, int limit, const std::function<void()>& work) {
+    ReportHundredths(name, Measure(work), limit);
+}
+
+void ReportHundredths(std::string_view name, uint64_t hundredths, int limit) {
+    DebugPrint("bench: %a %u.%02u %d\n", name, hundredths / 100, hundredths % 100, limit);
 }
 
 }  // namespace ovani::bench

@@ -2,6 +2,7 @@
 // blend passes takes the speed of the emulating machine out of the figures.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -10,7 +11,13 @@ namespace ovani::bench {
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
+/// The median cost of `work`, in hundredths of a blend pass.
+uint64_t Measure(const std::function<void()>& work);
+
 /// Logs "bench: NAME VALUE LIMIT", with the median cost of `work` in blend passes.
 void Report(std::string_view name, int limit, const std::function<void()>& work);
+
+/// Logs "bench: NAME VALUE LIMIT" with a value in hundredths.
+void ReportHundredths(std::string_view name, uint64_t hundredths, int limit);
 
 }  // namespace ovani::bench

@@ -6,6 +6,8 @@ import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+DRIVER = HERE.parent / "build/firmware/OvaniSetup.efi"
+MIB = 1024 * 1024
 sys.path[:0] = [str(HERE.parent / "tests/machine"), str(HERE.parent / "tools")]
 
 from harness.machine import Machine
@@ -43,6 +45,7 @@ def main():
     for source in sorted(HERE.glob("*_bench.cpp")):
         run = measure_on_the_network if source.stem.startswith("net_") else measure
         results += run(source.stem)
+    results.append(("driver_size_mib", f"{DRIVER.stat().st_size / MIB:.3f}", "1.5"))
     for result in results:
         print(*result)
     if over := [name for name, value, limit in results if float(value) > float(limit)]:
