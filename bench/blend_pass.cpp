@@ -21,12 +21,23 @@ namespace {
 }
 
 uint64_t Time(const std::function<void()>& work) {
-    const uint64_t start = NativeHardware().ReadTimeStampCounter();
+    const uint64_t start = Ticks();
     work();
-    return NativeHardware().ReadTimeStampCounter() - start;
+    return Ticks() - start;
 }
 
 }  // namespace
+
+uint64_t Ticks() { return NativeHardware().ReadTimeStampCounter(); }
+
+uint64_t BlendPassTicks() {
+    const std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);
+    std::vector<uint32_t> destination(source.size());
+    std::array<uint64_t, 31> passes;
+    for (uint64_t& pass : passes) pass = Time([&] { BlendPass(destination.data(), source.data()); });
+    std::sort(passes.begin(), passes.end());
+    return passes[passes.size() / 2];
+}
 
 uint64_t Measure(const std::function<void()>& work) {
     const std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);

@@ -11,6 +11,10 @@ namespace ovani::bench {
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
+/// The median length of a blend pass, in ticks of the time-stamp counter, and the counter now.
+uint64_t BlendPassTicks();
+uint64_t Ticks();
+
 /// The median cost of `work`, in hundredths of a blend pass.
 uint64_t Measure(const std::function<void()>& work);
 

@@ -16,10 +16,25 @@ from harness.update_servers import UpdateServers
 RESULT = re.compile(r"^bench: (\S+) (\S+) (\S+)$", re.MULTILINE)
 
 
+def in_place_of_ours(driver):
+    def edit(files):
+        for file in files:
+            for section in file["sections"]:
+                for inner in section.get("sections", [section]):
+                    if inner.get("path") == "firmware/OvaniSetup.efi":
+                        inner["path"] = f"firmware/{driver}.efi"
+
+    return edit
+
+
 def measure(driver):
+    """The driver bench stands in for ours; the others come behind it."""
     with tempfile.TemporaryDirectory(prefix="ovani-") as state:
         machine = Machine(Path(state))
-        machine.build_rom([driver])
+        if driver == "driver_bench":
+            machine.build_rom(edit=in_place_of_ours(driver))
+        else:
+            machine.build_rom([driver])
         try:
             machine.start().wait_for_log("^bench: done")
             return RESULT.findall(machine.log)
