@@ -27,6 +27,19 @@ def in_place_of_ours(driver):
     return edit
 
 
+def leave_setup_six_times(machine):
+    for opening in range(1, 7):
+        machine.wait_for_log("^Setup opened")
+        machine.settled_screen()
+        machine.press_and_settle("esc")  # leave without saving
+        machine.press("enter")
+        machine.wait_for_log(f"^bench: opening {opening} ")
+
+
+# What the host does while a benchmark runs, where it needs a user.
+USERS = {"setup_bench": leave_setup_six_times}
+
+
 def measure(driver):
     """The driver bench stands in for ours; the others come behind it."""
     with tempfile.TemporaryDirectory(prefix="ovani-") as state:
@@ -36,7 +49,9 @@ def measure(driver):
         else:
             machine.build_rom([driver])
         try:
-            machine.start().wait_for_log("^bench: done")
+            machine.start()
+            USERS.get(driver, lambda machine: None)(machine)
+            machine.wait_for_log("^bench: done")
             return RESULT.findall(machine.log)
         finally:
             machine.stop()

@@ -1,0 +1,110 @@
+// Pool use in setup: opens the setup over every form set six times, as a boot manager would, while it counts the pool
+// that is allocated and not yet freed from its entry on. run.py leaves each opening with Esc and Enter.
+//
+// Buffers from before the entry are not counted when they are freed; a side table holds the size of each counted one.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/base/debug.h"
+#include "platform/base/protocols.h"
+#include "platform/base/services.h"
+#include "platform/libc/image.h"
+#include "platform/uefi/form_browser.h"
+#include "platform/uefi/hii_database.h"
+
+namespace ovani {
+namespace {
+
+constexpr int kOpenings = 6;
+constexpr size_t kSlots = size_t{1} << 17;
+
+struct Slot {
+    void* buffer;
+    size_t size;
+};
+Slot slots[kSlots];
+size_t inUse = 0;
+size_t peak = 0;
+size_t untracked = 0;
+Status (*allocatePool)(efi::MemoryType, size_t, void**) = nullptr;
+Status (*freePool)(void*) = nullptr;
+
+size_t SlotOf(const void* buffer) { return (reinterpret_cast<uintptr_t>(buffer) >> 4) * 0x9E3779B97F4A7C15 >> 47; }
+
+Status CountedAllocatePool(efi::MemoryType type, size_t size, void** buffer) {
+    const Status status = allocatePool(type, size, buffer);
+    if (Failed(status)) return status;
+    for (size_t i = SlotOf(*buffer), probes = 0; probes < kSlots; i = (i + 1) % kSlots, ++probes) {
+        if (slots[i].buffer) continue;
+        slots[i] = {*buffer, size};
+        inUse += size;
+        peak = std::max(peak, inUse);
+        return status;
+    }
+    ++untracked;
+    return status;
+}
+
+Status CountedFreePool(void* buffer) {
+    size_t i = SlotOf(buffer);
+    while (slots[i].buffer && slots[i].buffer != buffer) i = (i + 1) % kSlots;
+    if (slots[i].buffer) {
+        inUse -= slots[i].size;
+        // Moves later entries of the run into the hole where their lookup would otherwise stop.
+        for (size_t next = (i + 1) % kSlots; slots[next].buffer; next = (next + 1) % kSlots) {
+            const size_t home = SlotOf(slots[next].buffer);
+            const bool stays = i <= next ? i < home && home <= next : i < home || home <= next;
+            if (stays) continue;
+            slots[i] = slots[next];
+            i = next;
+        }
+        slots[i] = {};
+    }
+    return freePool(buffer);
+}
+
+std::vector<efi::HiiHandle> FormsetHandles() {
+    auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
+    size_t size = 0;
+    if (!database || database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, &size, nullptr) !=
+                         Status::BufferTooSmall)
+        return {};
+    std::vector<efi::HiiHandle> handles(size / sizeof(efi::HiiHandle));
+    if (Failed(database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, &size, handles.data())))
+        return {};
+    handles.resize(size / sizeof(efi::HiiHandle));
+    return handles;
+}
+
+uint64_t Hundredths(size_t part, size_t whole) { return whole == 0 ? 0 : uint64_t{part} * 100 / whole; }
+
+}  // namespace
+
+Status ImageMain() {
+    auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
+    const std::vector<efi::HiiHandle> handles = FormsetHandles();
+    if (!browser || handles.empty()) return Status::NotFound;
+
+    efi::BootServices& boot = Boot();
+    allocatePool = std::exchange(boot.AllocatePool, CountedAllocatePool);
+    freePool = std::exchange(boot.FreePool, CountedFreePool);
+    size_t afterSecond = 0;
+    for (int opening = 1; opening <= kOpenings; ++opening) {
+        efi::BrowserActionRequest request = efi::BrowserActionRequest::None;
+        const Status status = browser->SendForm(browser, handles.data(), handles.size(), nullptr, 0, nullptr, &request);
+        DebugPrint("bench: opening %d %r, %lu bytes of pool in use\n", opening, status, inUse);
+        if (opening == 2) afterSecond = inUse;
+    }
+    boot.AllocatePool = allocatePool;
+    boot.FreePool = freePool;
+
+    DebugPrint("bench: setup_peak_pool_mib %lu.%02lu 64\n", peak >> 20, Hundredths(peak % (1 << 20), 1 << 20));
+    const uint64_t growth = Hundredths(inUse, afterSecond);
+    DebugPrint("bench: pool_sixth_against_second %lu.%02lu 1.02\n", growth / 100, growth % 100);
+    if (untracked) DebugPrint("bench: %lu buffers were not counted\n", untracked);
+    DebugPrint("bench: done\n");
+    return Status::Success;
+}
+
+}  // namespace ovani
