@@ -136,7 +136,10 @@ std::optional<ByteSpan> ImageSearch::FindFileIn(ByteSpan image, const Guid& name
 }
 
 std::optional<ByteSpan> ImageSearch::FindFileInVolume(ByteSpan volume, const Guid& name, int depth) {
-    const auto header = *ReadAt<efi::FirmwareVolumeHeader>(volume);
+    // A volume may claim to be shorter than its own header.
+    const auto read = ReadAt<efi::FirmwareVolumeHeader>(volume);
+    if (!read) return std::nullopt;
+    const efi::FirmwareVolumeHeader& header = *read;
     const auto first = FirstFileOffset(volume, header);
     if (!first) return std::nullopt;
     const bool eraseOnes = (header.attributes & kEraseOnes) != 0;
