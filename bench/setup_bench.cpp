@@ -11,7 +11,7 @@
 #include "platform/base/services.h"
 #include "platform/libc/image.h"
 #include "platform/uefi/form_browser.h"
-#include "platform/uefi/hii_database.h"
+#include "tests/machine/probes/formset_handles.h"
 
 namespace ovani {
 namespace {
@@ -62,19 +62,6 @@ Status CountedFreePool(void* buffer) {
         slots[i] = {};
     }
     return freePool(buffer);
-}
-
-std::vector<efi::HiiHandle> FormsetHandles() {
-    auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-    size_t size = 0;
-    if (!database || database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, &size, nullptr) !=
-                         Status::BufferTooSmall)
-        return {};
-    std::vector<efi::HiiHandle> handles(size / sizeof(efi::HiiHandle));
-    if (Failed(database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, &size, handles.data())))
-        return {};
-    handles.resize(size / sizeof(efi::HiiHandle));
-    return handles;
 }
 
 uint64_t Hundredths(size_t part, size_t whole) { return whole == 0 ? 0 : uint64_t{part} * 100 / whole; }

@@ -6,26 +6,9 @@
 #include "platform/base/protocols.h"
 #include "platform/libc/image.h"
 #include "platform/uefi/form_browser.h"
-#include "platform/uefi/hii_database.h"
+#include "tests/machine/probes/formset_handles.h"
 
 namespace ovani {
-namespace {
-
-std::vector<efi::HiiHandle> FormsetHandles() {
-    auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-    if (!database) return {};
-    size_t size = 0;
-    if (database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, &size, nullptr) !=
-        Status::BufferTooSmall)
-        return {};
-    std::vector<efi::HiiHandle> handles(size / sizeof(efi::HiiHandle));
-    if (Failed(database->ListPackageLists(database, efi::HiiPackageType::Forms, nullptr, &size, handles.data())))
-        return {};
-    handles.resize(size / sizeof(efi::HiiHandle));
-    return handles;
-}
-
-}  // namespace
 
 Status ImageMain() {
     auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
