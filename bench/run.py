@@ -31,6 +31,13 @@ def leave_setup_six_times(machine):
     for opening in range(1, 7):
         machine.wait_for_log("^Setup opened")
         machine.settled_screen()
+        if opening == 1:
+            # The focus goes down one row and back, from the first row of the main page.
+            for key in range(1, 32):
+                machine.press("down" if key % 2 else "up")
+                machine.wait_for_log(f"^bench: key {key} at rest")
+            machine.press("right")  # the main page's clock would draw every second
+            machine.wait_for_log("^bench: idle measured")
         machine.press_and_settle("esc")  # leave without saving
         machine.press("enter")
         machine.wait_for_log(f"^bench: opening {opening} ")

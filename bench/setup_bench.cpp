@@ -1,16 +1,23 @@
 // Pool use in setup: opens the setup over every form set six times, as a boot manager would, while it counts the pool
 // that is allocated and not yet freed from its entry on. run.py leaves each opening with Esc and Enter.
 //
+// In the first opening run.py also presses Down and Up in turn, 31 keys. Each key counts from the moment setup reads it
+// to the last Blt before the screen rests (four empty looks at the keyboard with no Blt between). Then, at rest, twenty
+// empty looks must see no Blt and no change in the pool.
+//
 // Buffers from before the entry are not counted when they are freed; a side table holds the size of each counted one.
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "bench/blend_pass.h"
+#include "include/protocols/key_code_input.h"
 #include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "platform/libc/image.h"
 #include "platform/uefi/form_browser.h"
+#include "platform/uefi/graphics_output.h"
 #include "tests/machine/probes/formset_handles.h"
 
 namespace ovani {
@@ -64,6 +71,63 @@ Status CountedFreePool(void* buffer) {
     return freePool(buffer);
 }
 
+// The screen and the keyboard, as setup uses them.
+constexpr unsigned kRestingLooks = 4;
+constexpr unsigned kIdleLooks = 20;
+constexpr size_t kKeys = 31;
+Status (*readKey)(KeyCodeInputProtocol*, KeyRecord*) = nullptr;
+Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, size_t, size_t, size_t, size_t, size_t,
+              size_t, size_t) = nullptr;
+uint64_t keyTick = 0;
+uint64_t lastBlt = 0;
+bool awaitingRest = false;
+unsigned quietLooks = 0;
+std::vector<uint64_t> keyToScreen;
+// At rest after the last key: Blts and the change in pool over the idle looks.
+bool measuringIdle = false;
+unsigned idleLooks = 0;
+unsigned idleBlts = 0;
+size_t idleStart = 0;
+int64_t idlePool = -1;
+
+Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::BltOperation operation, size_t sourceX,
+                size_t sourceY, size_t x, size_t y, size_t width, size_t height, size_t bytesPerRow) {
+    const Status status = blt(self, buffer, operation, sourceX, sourceY, x, y, width, height, bytesPerRow);
+    lastBlt = bench::Ticks();
+    quietLooks = 0;
+    if (measuringIdle) ++idleBlts;
+    return status;
+}
+
+Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
+    const Status status = readKey(self, key);
+    if (Succeeded(status)) {
+        keyTick = bench::Ticks();
+        lastBlt = keyTick;
+        awaitingRest = true;
+        quietLooks = 0;
+        measuringIdle = false;
+        return status;
+    }
+    ++quietLooks;
+    if (awaitingRest && quietLooks >= kRestingLooks) {
+        awaitingRest = false;
+        if (keyToScreen.size() < kKeys) {
+            keyToScreen.push_back(lastBlt - keyTick);
+            DebugPrint("bench: key %u at rest\n", static_cast<unsigned>(keyToScreen.size()));
+        } else if (idleLooks == 0) {
+            measuringIdle = true;
+            idleStart = inUse;
+        }
+    }
+    if (measuringIdle && ++idleLooks == kIdleLooks) {
+        measuringIdle = false;
+        idlePool = static_cast<int64_t>(inUse) - static_cast<int64_t>(idleStart);
+        DebugPrint("bench: idle measured\n");
+    }
+    return status;
+}
+
 uint64_t Hundredths(size_t part, size_t whole) { return whole == 0 ? 0 : uint64_t{part} * 100 / whole; }
 
 }  // namespace
@@ -73,6 +137,12 @@ Status ImageMain() {
     const std::vector<efi::HiiHandle> handles = FormsetHandles();
     if (!browser || handles.empty()) return Status::NotFound;
 
+    auto* keys = ProtocolOn<KeyCodeInputProtocol>(System().consoleInHandle);
+    auto* screen = LocateProtocol<efi::GraphicsOutputProtocol>();
+    if (!keys || !screen) return Status::NotFound;
+    const uint64_t pass = bench::BlendPassTicks();
+    readKey = std::exchange(keys->ReadKey, TimedReadKey);
+    blt = std::exchange(screen->Blt, TimedBlt);
     efi::BootServices& boot = Boot();
     allocatePool = std::exchange(boot.AllocatePool, CountedAllocatePool);
     freePool = std::exchange(boot.FreePool, CountedFreePool);
@@ -85,7 +155,17 @@ Status ImageMain() {
     }
     boot.AllocatePool = allocatePool;
     boot.FreePool = freePool;
+    keys->ReadKey = readKey;
+    screen->Blt = blt;
 
+    if (keyToScreen.size() == kKeys) {
+        std::sort(keyToScreen.begin(), keyToScreen.end());
+        bench::ReportHundredths("focus_one_row", keyToScreen[kKeys / 2] * 100 / (pass == 0 ? 1 : pass), 3);
+    }
+    if (idlePool >= 0 || idleLooks == kIdleLooks) {
+        DebugPrint("bench: idle_blts %u 0\n", idleBlts);
+        DebugPrint("bench: idle_pool_bytes %ld 0\n", idlePool);
+    }
     DebugPrint("bench: setup_peak_pool_mib %lu.%02lu 64\n", peak >> 20, Hundredths(peak % (1 << 20), 1 << 20));
     const uint64_t growth = Hundredths(inUse, afterSecond);
     DebugPrint("bench: pool_sixth_against_second %lu.%02lu 1.02\n", growth / 100, growth % 100);
