@@ -8,8 +8,11 @@
 #include "setupui/easy/easy_mode.h"
 #include "setupui/exit/exit_actions.h"
 #include "setupui/fans/fan_page.h"
+#include "setupui/favourites/favourite_list.h"
+#include "setupui/favourites/favourites_page.h"
 #include "setupui/monitor/hardware_monitor.h"
 #include "setupui/questions/marked_control_actions.h"
+#include "setupui/search/search_page.h"
 #include "setupui/session/features.h"
 #include "setupui/session/hosts.h"
 #include "setupui/start/start_pages.h"
@@ -20,7 +23,8 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode, BindDialogs, BindExitActions, BindFlashUtility, BindHardwareMonitor, BindEasyMode, BindFanPage,
+    BindAdvancedMode, BindDialogs, BindExitActions,   BindFlashUtility,   BindHardwareMonitor, BindEasyMode,
+    BindFanPage,      BindSearch,  BindFavouriteList, BindFavouritesPage, BindScreenCapture,   BindStartPages,
 };
 
 }  // namespace

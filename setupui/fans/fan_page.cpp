@@ -14,6 +14,7 @@
 #include "setupui/tree/binding.h"
 #include "setupui/tree/page_switch.h"
 #include "setupui/tree/page_table.h"
+#include "strings/advanced_mode.h"
 #include "strings/easy_mode.h"
 #include "strings/fan_page.h"
 
@@ -199,7 +200,7 @@ constexpr PageRow kRows[] = {
     {.control = Type::Button,
      .box = {765, 640, 130, 35},
      .style = {&theme::kButton},
-     .text = str::kFanPageExit,
+     .text = str::kExitButton,
      .handler = OnFanPageExit},
 };
 

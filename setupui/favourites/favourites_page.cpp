@@ -20,6 +20,7 @@
 #include "setupui/tree/binding.h"
 #include "setupui/tree/page_switch.h"
 #include "setupui/tree/page_table.h"
+#include "strings/advanced_mode.h"
 #include "strings/favourites.h"
 
 namespace ovani {
@@ -295,7 +296,7 @@ constexpr PageRow kRows[] = {
     {.control = Type::Button,
      .box = {882, 624, 124, 35},
      .style = {&theme::kButton},
-     .text = str::kFavouritesExit,
+     .text = str::kExitButton,
      .handler = LeaveFavourites},
 };
 
