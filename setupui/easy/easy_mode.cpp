@@ -9,6 +9,7 @@
 #include "gui/controls/busy_spinner.h"
 #include "gui/layout/flow_layout.h"
 #include "include/font_files.h"
+#include "platform/base/debug.h"
 #include "setupui/advanced/frame.h"
 #include "setupui/advanced/header_buttons.h"
 #include "setupui/board/board_info.h"
@@ -538,12 +539,14 @@ void ShowEasyModePage() {
     RefreshEasyFanChart();
     UpdateFanSpinners(true);
     easyState.shownBefore = true;
+    DebugPrint("Setup mode: easy\n");
 }
 
 void LeaveEasyModeToAdvanced() {
     UpdateFanSpinners(false);
     CommitEasyControls();
     ShowAdvancedFrame();
+    DebugPrint("Setup mode: advanced\n");
 }
 
 bool IsEasyModeShown() { return IsShown(easyState.page); }

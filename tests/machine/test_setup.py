@@ -11,9 +11,13 @@ HELP_LINE = (0, 590, 837, 630)
 
 
 def enter_by_del(machine):
+    """Into the Advanced mode: the board's setup starts in its easy mode, which F7 leaves."""
     machine.wait_for_log("^POST: sign-on")
     machine.press("del")
     machine.wait_for_log("^Setup opened")
+    assert "Setup mode: easy" in machine.log
+    machine.press("f7")
+    machine.wait_for_log("^Setup mode: advanced")
 
 
 def open_setup(machine, probe=None):
