@@ -9,6 +9,8 @@
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
 #include "post/platform/post_hooks.h"
+#include "post/platform/secure_vars.h"
+#include "post/platform/setup_utility.h"
 #include "post/screen/logo.h"
 #include "post/security/drive_security.h"
 #include "post/security/passwords.h"
@@ -22,18 +24,18 @@ constexpr HookEntry kHookTable[] = {
     Register<DrawPostLogoAndPrompt, DrawPostPromptImage, HidePostPromptText, ResetIfRequested, SignalConsoleReadyGroup,
              HidePostPromptImage>(hook::kDrawPostLogo),
     Register<CheckUserPasswordHook, RegisterHddSecurityNotify>(hook::kPasswordAtPost),
-    Register<CheckPasswordOnSetupEntry, DecorateBootOptionNames>(hook::kSetupEntry),
+    Register<CheckPasswordOnSetupEntry, DecorateBootOptionNames, CallPlatformSetupEntryHook>(hook::kSetupEntry),
     Register<>(hook::kBeforeDefaultBoot),
     Register<PrepareBootFlow, InstallSetupStatusProtocol>(hook::kStartupDone),
     Register<>(hook::kPostFlowStart),
     Register<MapKeyToControlAction>(hook::kMapKeyToAction),
     Register<CheckPostHotKeys, CallPlatformKeyHook>(hook::kPollPostKeys),
-    Register<>(hook::kBeforeLegacyBoot),
+    Register<ClearLegacyRegion>(hook::kBeforeLegacyBoot),
     Register<>(hook::kAfterLegacyBoot),
-    Register<CancelPostTimer, CallPlatformBootHook>(hook::kBeforeImageStart),
+    Register<CancelPostTimer, CopyTablesToLegacyRegion, CallPlatformBootHook>(hook::kBeforeImageStart),
     Register<CallPlatformBootReturnHook>(hook::kAfterImageReturn),
     Register<>(hook::kVariablesSaved),
-    Register<>(hook::kDefaultsApplied),
+    Register<UpdateSecureVarPresent>(hook::kDefaultsApplied),
     Register<WaitForKeyOrTick>(hook::kPostWaitStep),
     Register<>(hook::kSpare1),
     Register<>(hook::kSpare2),
@@ -44,7 +46,7 @@ constexpr HookEntry kHookTable[] = {
     Register<>(hook::kUnhandledEditKey),
     Register<>(hook::kUserDefaultsRestored),
     Register<>(hook::kDefaultsBuilt),
-    Register<>(hook::kChangesDiscarded),
+    Register<UpdateSecureVarPresent>(hook::kChangesDiscarded),
     Register<>(hook::kVariableFieldSet),
     Register<ShowBootMenuPopup>(hook::kShowBootPopup),
     Register<BootPopupHook>(hook::kBootMenuChoice),
@@ -57,7 +59,7 @@ constexpr HookEntry kHookTable[] = {
     Register<SignalConsoleReadyGroup>(hook::kPostTextScreenReady),
     Register<>(hook::kSpare5),
     Register<>(hook::kPostLogoDismissed),
-    Register<>(hook::kSetupStart),
+    Register<InstallSetupUtilityProtocol, ApplyCsmPolicy>(hook::kSetupStart),
     Register<>(hook::kSpare6),
 };
 

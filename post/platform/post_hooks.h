@@ -22,5 +22,9 @@ void CallPlatformBootHook();
 void CallPlatformBootReturnHook();
 /// Hook 0xFFFF001E.
 void ClearCmosFlagBeforeReset();
+/// Hook 0xFFFF000B: the ACPI and SMBIOS entry points get a copy in the legacy BIOS region. NotFound without ACPI.
+Status CopyTablesToLegacyRegion();
+/// Hook 0xFFFF0009: the copy of the ACPI entry point is wiped again while CSM is on.
+void ClearLegacyRegion();
 
 }  // namespace ovani
