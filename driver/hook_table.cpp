@@ -8,6 +8,7 @@
 #include "post/flow/boot_popup.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
+#include "post/platform/boot_hooks.h"
 #include "post/platform/post_hooks.h"
 #include "post/platform/secure_vars.h"
 #include "post/platform/setup_utility.h"
@@ -31,10 +32,11 @@ constexpr HookEntry kHookTable[] = {
     Register<MapKeyToControlAction>(hook::kMapKeyToAction),
     Register<CheckPostHotKeys, CallPlatformKeyHook>(hook::kPollPostKeys),
     Register<ClearLegacyRegion>(hook::kBeforeLegacyBoot),
-    Register<>(hook::kAfterLegacyBoot),
-    Register<CancelPostTimer, CopyTablesToLegacyRegion, CallPlatformBootHook>(hook::kBeforeImageStart),
+    Register<RepeatLegacyBootForGroup>(hook::kAfterLegacyBoot),
+    Register<CancelPostTimer, CopyTablesToLegacyRegion, CallPlatformBootHook, BootWindowsBootManagerDirect>(
+        hook::kBeforeImageStart),
     Register<CallPlatformBootReturnHook>(hook::kAfterImageReturn),
-    Register<>(hook::kVariablesSaved),
+    Register<CountSetupUpdates>(hook::kVariablesSaved),
     Register<UpdateSecureVarPresent>(hook::kDefaultsApplied),
     Register<WaitForKeyOrTick>(hook::kPostWaitStep),
     Register<>(hook::kSpare1),
@@ -51,7 +53,7 @@ constexpr HookEntry kHookTable[] = {
     Register<ShowBootMenuPopup>(hook::kShowBootPopup),
     Register<BootPopupHook>(hook::kBootMenuChoice),
     Register<RunSaveChangesHook>(hook::kLoadDefaults),
-    Register<ClearCmosFlagBeforeReset>(hook::kBeforeReset),
+    Register<ClearCmosFlagBeforeReset, DisableDriveSettingsPreservation>(hook::kBeforeReset),
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),
     Register<>(hook::kAfterSignOn),

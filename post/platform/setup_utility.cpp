@@ -15,12 +15,12 @@
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "platform/base/variables.h"
+#include "post/platform/boot_hooks.h"
 
 namespace ovani {
 namespace {
 
 constexpr uint8_t kBoxFailed = 255;
-constexpr Guid kPlatformSetupHookGuid = MakeGuid("473A2909-ED0E-4A61-8792-DC3383C8C01A");
 constexpr Guid kSecureBootSetupGuid = MakeGuid("7B59104A-C00D-4158-87FF-F04D6396A915");
 constexpr Guid kDefaultBootOrderGuid = MakeGuid("45CF35F6-0D6E-4D04-856A-0370A5B16F53");
 constexpr Guid kDefaultLegacyDevOrderGuid = MakeGuid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69");
@@ -32,12 +32,6 @@ constexpr size_t kCsmBootDefaults = 442;
 constexpr uint8_t kCsmBootDefaultValues[] = {0, 5, 5, 2, 5};
 constexpr uint8_t kCsmOn = 1;
 constexpr uint8_t kCsmOff = 2;
-
-// The platform's calls at setup entry; member 1 is this one.
-struct PlatformSetupHook {
-    Status (*Reserved)();
-    Status (*OnSetupEntry)();
-};
 
 SetupUtilityGraphics graphics;
 PostServicesProtocol* postServices = nullptr;
@@ -168,7 +162,7 @@ Status InstallSetupUtilityProtocol() {
 }
 
 void CallPlatformSetupEntryHook() {
-    if (auto* platform = static_cast<PlatformSetupHook*>(LocateProtocol(kPlatformSetupHookGuid))) {
+    if (auto* platform = LocateProtocol<PlatformSetupHookProtocol>()) {
         platform->OnSetupEntry();
     }
 }

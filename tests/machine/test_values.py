@@ -30,5 +30,5 @@ def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
     # The secure boot driver's values may also have moved since the snapshot. A second restore has nothing to do.
     assert "ISCSI_CONFIG_IFR_NVDATA" in re.search(r"^restore: changed \[(.*)\]", machine.log, re.MULTILINE)[1].split()
     assert re.search(r"^restore again: changed \[\]", machine.log, re.MULTILINE)
-    assert re.search(r"^save restored: EFI_SUCCESS, changed \[I_NAME\]", machine.log, re.MULTILINE)
+    assert re.search(r"^save restored: EFI_SUCCESS, changed \[I_NAME SetUpdateCountVar\]", machine.log, re.MULTILINE)
     assert b"iqn.2026-01.test:board" in machine.variables.get("I_NAME")

@@ -45,6 +45,7 @@ TEST_F(BoardSaving, EachWriteThatFailsIsReportedAndTheOthersGoOn) {
     ASSERT_GT(written.size(), 3u);
 
     for (const std::u16string& name : written) {
+        if (name == u"SetUpdateCountVar") continue;  // the board counts saves after them, and a save does not wait
         SCOPED_TRACE(Narrow(name));
         firmware.variables.writeLog.clear();
         firmware.variables.FailWrites(name);
@@ -52,6 +53,15 @@ TEST_F(BoardSaving, EachWriteThatFailsIsReportedAndTheOthersGoOn) {
         EXPECT_EQ(firmware.variables.writeLog, written);
         firmware.variables.FailWrites(name, Status::Success);
     }
+}
+
+TEST_F(BoardSaving, EverySaveIsCounted) {
+    LoadForms();
+    const Guid counter = MakeGuid("81C76078-BFDE-4368-9790-570914C01A65");
+    ASSERT_EQ(SaveAllVariables(), Status::Success);
+    ASSERT_EQ(SaveAllVariables(), Status::Success);
+    EXPECT_EQ(firmware.variables.Data(u"SetUpdateCountVar", counter), (Bytes{2, 0, 0, 0}));
+    EXPECT_EQ(firmware.variables.Find(u"SetUpdateCountVar", counter)->attributes, efi::kVariableNvBsRt);
 }
 
 }  // namespace
