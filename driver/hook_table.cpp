@@ -9,6 +9,7 @@
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
 #include "post/platform/boot_hooks.h"
+#include "post/platform/platform_values.h"
 #include "post/platform/post_hooks.h"
 #include "post/platform/secure_vars.h"
 #include "post/platform/setup_utility.h"
@@ -37,7 +38,7 @@ constexpr HookEntry kHookTable[] = {
         hook::kBeforeImageStart),
     Register<CallPlatformBootReturnHook>(hook::kAfterImageReturn),
     Register<CountSetupUpdates>(hook::kVariablesSaved),
-    Register<UpdateSecureVarPresent>(hook::kDefaultsApplied),
+    Register<UpdateSecureVarPresent, PublishTpmStateToSetup>(hook::kDefaultsApplied),
     Register<WaitForKeyOrTick>(hook::kPostWaitStep),
     Register<>(hook::kSpare1),
     Register<>(hook::kSpare2),
@@ -53,11 +54,12 @@ constexpr HookEntry kHookTable[] = {
     Register<ShowBootMenuPopup>(hook::kShowBootPopup),
     Register<BootPopupHook>(hook::kBootMenuChoice),
     Register<RunSaveChangesHook>(hook::kLoadDefaults),
-    Register<ClearCmosFlagBeforeReset, DisableDriveSettingsPreservation>(hook::kBeforeReset),
+    Register<ClearCmosFlagBeforeReset, DisableDriveSettingsPreservation, ReadCpuSetupBeforeReset>(hook::kBeforeReset),
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),
     Register<>(hook::kAfterSignOn),
-    Register<PatchDateTimeMethods>(hook::kSetupDataReady),
+    Register<PatchDateTimeMethods, BindCpuSetupVariable800F00, BindCpuSetupVariable810F00, BindCpuSetupVariable870F00>(
+        hook::kSetupDataReady),
     Register<SignalConsoleReadyGroup>(hook::kPostTextScreenReady),
     Register<>(hook::kSpare5),
     Register<>(hook::kPostLogoDismissed),

@@ -11,6 +11,8 @@
 #include "include/variables/setup.h"
 #include "platform/base/events.h"
 #include "platform/base/variables.h"
+#include "post/platform/cpu.h"
+#include "post/platform/platform_values.h"
 #include "post/platform/post_hooks.h"
 #include "post/platform/secure_vars.h"
 #include "post/platform/setup_utility.h"
@@ -200,6 +202,48 @@ TEST_F(PlatformSetup, TheProtocolIsInstalledAndAnnounced) {
     EXPECT_TRUE(announced);
     EXPECT_EQ(LocateProtocol<SetupUtilityProtocol>(), &SetupUtility());
     EXPECT_EQ(SetupUtility().LaunchUserProfile(nullptr), Status::NotStarted);
+}
+
+TEST_F(PlatformSetup, TheTpmRecordAndPcrBanksFillTheTrustedComputingValues) {
+    Bytes setup(kSetupSize, 0);
+    setup[40] = 1;
+    firmware.variables.Put(u"Setup", kSetupVariableGuid, setup);
+    AddSetupVariables(kSetupSize);
+    firmware.hardware.mmio[0xFED40000] = 0xFF;
+    firmware.variables.Put(u"PCRBitmap", MakeGuid("70FFF0FF-A543-45B9-8BE3-1BDB90412080"), Bytes{0x12});
+    std::array<uint8_t, 28> record{};
+    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(0x40 + i);
+    record[24] = 0x1A;  // flags: bits 1, 3 and 4
+    efi::Handle handle = nullptr;
+    ASSERT_EQ(InstallProtocol(handle, MakeGuid("BB6CBEFF-E072-40D2-A6EB-BAB75BDE87E7"), record.data()),
+              Status::Success);
+
+    PublishTpmStateToSetup();
+    const auto field = [](size_t offset) {
+        uint8_t value = 0xEE;
+        static_cast<void>(VariableFieldGet(0, offset, {&value, 1}));
+        return value;
+    };
+    EXPECT_EQ(field(20), 0x40 + 19);
+    EXPECT_EQ(field(17), 0x40 + 3);
+    EXPECT_EQ(field(19), 0x40 + 14);
+    EXPECT_EQ(field(18), 1);  // asked for, and the access register reads as nothing there
+    EXPECT_EQ((Bytes{field(28), field(29), field(30), field(31), field(32)}), (Bytes{0, 2, 0, 0, 0x10}));
+    EXPECT_EQ(field(25), 0x40 + 23);
+    EXPECT_EQ((Bytes{field(33), field(34), field(35), field(36), field(37)}), (Bytes{0, 2, 0, 8, 1}));
+}
+
+TEST_F(PlatformSetup, TheProcessorProbesNeedTheDesktopPackage) {
+    firmware.hardware.cpuid[0x80000001] = {.eax = 0x00870F10, .ebx = 0x10000000};
+    EXPECT_EQ(GetCpuGeneration(), CpuGeneration::Unknown);
+    firmware.variables.Put(u"AmdSetup", MakeGuid("3A997502-647A-4C82-998E-52EF9486A247"), Bytes(1553, 7));
+    ReadCpuSetupBeforeReset();
+    EXPECT_TRUE(CpuSetupValues().empty());
+
+    firmware.hardware.cpuid[0x80000001] = {.eax = 0x00870F10, .ebx = 0x20000000};
+    EXPECT_EQ(GetCpuGeneration(), CpuGeneration::Fifth);
+    ReadCpuSetupBeforeReset();
+    EXPECT_EQ(CpuSetupValues(), Bytes(1553, 7));
 }
 
 // The platform's copier into the legacy region, over a buffer that stands for 0xE0000-0xFFFFF.
