@@ -32,6 +32,7 @@
 #include "post/flow/boot_flows.h"
 #include "post/flow/boot_popup.h"
 #include "post/flow/flow_state.h"
+#include "post/flow/post_errors.h"
 #include "post/screen/boot_graphics_table.h"
 #include "post/screen/post_screen.h"
 #include "post/security/passwords.h"
@@ -153,6 +154,7 @@ std::optional<Status> RunUntilWaitEnds() {
     HookPollPostKeys();
     if (!ReconcileStoredFlow()) return ClearBootFlow(), Status::Unsupported;
     CheckCmos();
+    HandlePostErrors();
 
     const Status flowStatus = RunBootFlow();
     if (flowStatus == Status::Unsupported) {
