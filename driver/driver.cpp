@@ -11,6 +11,7 @@
 #include "post/boot/entries.h"
 #include "post/boot/launcher.h"
 #include "post/boxes/boxes.h"
+#include "post/boxes/setup_ui.h"
 #include "post/controls/marked_control_actions.h"
 #include "post/flow/flow_state.h"
 #include "post/flow/post_flow.h"
@@ -39,20 +40,20 @@ PostServicesProtocol postServices{
     .PostMessageShow = PostMessageShow,
     .PostMessageShowRaw = PostMessageShowRaw,
     .PostStringImageShow = PostStringImageShow,
-    .PostMessageBox = PostMessageBoxText,
+    .PostMessageBox = ForwardPostMessageBox,
     .PostScreenRestore = PostScreenRestore,
     .PostCursorSet = PostCursorSet,
     .PostCursorGet = PostCursorGet,
-    .PostProgressInit = PostProgressInit,
-    .PostProgressStep = PostProgressStep,
+    .PostProgressInit = ForwardPostProgressInit,
+    .PostProgressStep = ForwardPostProgressStep,
     .PostStateGet = CurrentPostState,
-    .PostInfoBox = PostInfoBoxText,
+    .PostInfoBox = ForwardPostInfoBox,
     .PostAttributeSet = PostAttributeSet,
-    .PostMenu = PostMenuText,
-    .PostMessageBoxEx = PostMessageBoxKeys,
-    .PostProgressBox = PostProgressBoxText,
+    .PostMenu = ForwardPostMenu,
+    .PostMessageBoxEx = ForwardPostMessageBoxEx,
+    .PostProgressBox = ForwardPostProgressBox,
     .PostAttributeGet = PostAttributeGet,
-    .PostEditBox = PostEditBoxText,
+    .PostEditBox = ForwardPostEditBox,
 };
 
 Status InvalidateBootLogo() {

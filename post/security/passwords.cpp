@@ -22,6 +22,7 @@
 #include "platform/uefi/simple_text_input.h"
 #include "platform/uefi/simple_text_output.h"
 #include "platform/uefi/status_code.h"
+#include "post/boxes/setup_ui.h"
 #include "post/flow/post_keys.h"
 #include "strings/messages.h"
 #include "strings/post.h"
@@ -134,11 +135,19 @@ bool CheckUserPasswordHook() {
     return CheckPasswordAtPost();
 }
 
+// The platform's own setup UI asks when it is there.
+uint32_t PromptPassword(SetupUiProtocol::PasswordPrompt which, uint64_t& tries) {
+    if (Failed(BindSetupUiProtocol())) return PromptSystemPassword(tries);
+    const uint32_t level = BoundSetupUi()->PromptPassword(which, &tries, 0);
+    SetSystemAccess(level);
+    return level;
+}
+
 bool CheckPasswordAtPost() {
     if (CurrentAccessLevel() != AccessLevel::None) return false;
     if ((PasswordsPresent() & kUserPasswordSet) == 0) return false;
     uint64_t tries = 3;
-    const uint32_t level = PromptSystemPassword(tries);
+    const uint32_t level = PromptPassword(SetupUiProtocol::PasswordPrompt::AtPost, tries);
     if (level == 0) HaltAfterWrongPasswords();
     return true;
 }
@@ -147,7 +156,7 @@ void CheckPasswordOnSetupEntry() {
     if (CurrentAccessLevel() != AccessLevel::None) return;
     if ((PasswordsPresent() & kAdministratorPasswordSet) == 0) return SetSystemAccess(2);
     uint64_t tries = 3;
-    if (PromptSystemPassword(tries) == 0) HaltAfterWrongPasswords();
+    if (PromptPassword(SetupUiProtocol::PasswordPrompt::AtSetupEntry, tries) == 0) HaltAfterWrongPasswords();
 }
 
 void SetSystemAccess(uint32_t level) {

@@ -3,7 +3,7 @@
 
 #include "include/protocols/post_services.h"
 #include "platform/base/protocols.h"
-#include "post/boxes/boxes.h"
+#include "post/boxes/setup_ui.h"
 #include "setupui/dialogs/message_box.h"
 #include "setupui/dialogs/popup_list.h"
 #include "setupui/dialogs/progress_box.h"
@@ -47,7 +47,7 @@ TEST_F(Dialogs, OtherDriversGetGraphicalBoxesWhileSetupRunsAndTextOnesAfterwards
     auto* services = LocateProtocol<PostServicesProtocol>();
     ASSERT_TRUE(services);
     const PostServicesProtocol text = *services;
-    EXPECT_EQ(text.PostMessageBox, PostMessageBoxText);
+    EXPECT_EQ(text.PostMessageBox, ForwardPostMessageBox);
 
     EnterSetup();
     EXPECT_EQ(services->PostMessageBox, ShowGuiMessageBoxStrings);
