@@ -9,6 +9,7 @@
 #include "platform/base/protocols.h"
 #include "platform/base/variables.h"
 #include "platform/hardware/hardware.h"
+#include "post/platform/cpu.h"
 
 namespace ovani {
 namespace {
@@ -37,10 +38,6 @@ constexpr size_t kRecordFlagsOffset = 24;
 constexpr uint8_t kFlagFields[] = {33, 34, 35, 36};
 constexpr uint8_t kFlagBit4Field = 37;
 
-constexpr uint32_t kExtendedFeaturesLeaf = 0x80000001;
-constexpr uint32_t kFamilyMask = 0x0FFF0F00;
-constexpr uint32_t kDesktopPackage = 2;
-
 Bytes cpuSetupValues;
 bool cpuProbeDone = false;
 
@@ -48,13 +45,8 @@ void SetField(uint8_t offset, uint8_t value) {
     static_cast<void>(VariableFieldSet(kTpmValuesVariable, offset, BytesOf(value)));
 }
 
-bool IsFitted(uint32_t signature) {
-    const CpuidResult cpuid = GetHardware().Cpuid(kExtendedFeaturesLeaf);
-    return (cpuid.eax & kFamilyMask) == signature && cpuid.ebx >> 28 == kDesktopPackage;
-}
-
-void BindCpuSetupVariable(uint32_t signature) {
-    if (cpuProbeDone || !IsFitted(signature)) return;
+void BindCpuSetupVariable(CpuGeneration generation) {
+    if (cpuProbeDone || GetCpuGeneration() != generation) return;
     const auto& variables = Tables().variables;
     for (VariableIndex index = 0; index < variables.size(); ++index) {
         if (variables[index].guid != kCpuSetupGuid) continue;
@@ -92,12 +84,12 @@ void PublishTpmStateToSetup() {
     SetField(kFlagBit4Field, (flags >> 4) & 1);
 }
 
-void BindCpuSetupVariable800F00() { BindCpuSetupVariable(0x00800F00); }
-void BindCpuSetupVariable810F00() { BindCpuSetupVariable(0x00810F00); }
-void BindCpuSetupVariable870F00() { BindCpuSetupVariable(0x00870F00); }
+void BindCpuSetupVariable800F00() { BindCpuSetupVariable(CpuGeneration::Second); }
+void BindCpuSetupVariable810F00() { BindCpuSetupVariable(CpuGeneration::Third); }
+void BindCpuSetupVariable870F00() { BindCpuSetupVariable(CpuGeneration::Fifth); }
 
 void ReadCpuSetupBeforeReset() {
-    if (!IsFitted(0x00870F00)) return;
+    if (GetCpuGeneration() != CpuGeneration::Fifth) return;
     if (std::optional<Bytes> values = ReadVariable(u"AmdSetup", kCpuSetupGuid);
         values && values->size() == kCpuSetupSize) {
         cpuSetupValues = std::move(*values);
