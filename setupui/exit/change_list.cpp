@@ -115,7 +115,38 @@ std::optional<std::u16string> DescribeChange(const ControlRecord& control, const
     return ChangeLine(control, oldText, newText);
 }
 
+// The settings list of a profile covers only the main form set, without the pages that a form set adds at run time.
+constexpr uint16_t kUnlistedSettingForms[] = {10082, 10005, 10081, 10038, 10025, 10022, 10023,
+                                              10024, 10259, 10275, 10026, 10027, 10500};
+
+bool IsSettingsPage(const PageRecord& page) {
+    return page.IsLive() && page.formId != 0 && !page.flags.runtimeTop &&
+           Tables().FormsetOf(page).guid == kMainFormsetGuid && !IsAmong(kUnlistedSettingForms, page.formId);
+}
+
+std::optional<std::u16string> DescribeSetting(const ControlRecord& control) {
+    const QuestionField field = FieldOf(control);
+    if (field.variable >= Tables().variables.size() || !IsEligible(control)) return std::nullopt;
+    std::u16string prompt = GetString(control.handle, PromptToken(control));
+    prompt.erase(0, prompt.find_first_not_of(u' '));
+    const std::u16string value = ValueText(control, FieldIn(WorkingCache().Load(field.variable), field));
+    std::u16string line = Format(u"%s [%s]", prompt, value);
+    if (line.size() > kLongestLine) line.resize(kLongestLine);
+    return line;
+}
+
 }  // namespace
+
+std::vector<std::u16string> BuildSettingsList() {
+    std::vector<std::u16string> lines;
+    for (const PageRecord& page : Tables().pages) {
+        if (!IsSettingsPage(page)) continue;
+        for (const ControlRecord& control : page.controls) {
+            if (auto line = DescribeSetting(control)) lines.push_back(std::move(*line));
+        }
+    }
+    return lines;
+}
 
 std::vector<std::u16string> BuildChangeList(const VariableCache& before) {
     std::vector<std::u16string> lines;

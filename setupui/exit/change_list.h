@@ -12,4 +12,7 @@ class VariableCache;
 /// `before`, in the order of the pages. No line comes twice.
 std::vector<std::u16string> BuildChangeList(const VariableCache& before);
 
+/// "Prompt [value]" for every question of the main form set that is shown or grayed out, in the order of the pages.
+std::vector<std::u16string> BuildSettingsList();
+
 }  // namespace ovani
