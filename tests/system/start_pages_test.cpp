@@ -1,6 +1,10 @@
 // The Start page's tiles and the Boot Order page: what order they show, and that a dragged order is kept.
 #include <gmock/gmock.h>
 
+#include <cstring>
+
+#include "platform/base/load_option.h"
+#include "post/boot/load_options.h"
 #include "setupui/session/features.h"
 #include "setupui/start/start_pages.h"
 #include "tests/setupui/setup_user.h"
@@ -89,6 +93,39 @@ TEST_F(StartPages, DraggedTilesKeepTheirOrderAfterASave) {
     EnterSetup();
     ShowStart();
     EXPECT_EQ(TilesFromLeft(), moved);
+}
+
+TEST_F(StartPages, BootOrderTilesAreTheOptionsAndADraggedOrderIsWritten) {
+    const auto put = [&](uint16_t number, std::u16string description) {
+        const LoadOption option{kLoadOptionActive, std::move(description), DevicePath().AppendFile(u"\\none.efi")};
+        firmware.variables.Put(OptionVariableName(u"Boot", number), efi::kGlobalVariableGuid, option.ToVariable());
+    };
+    put(1, u"First disk");
+    put(2, u"Network");
+    firmware.variables.Put(u"BootOrder", efi::kGlobalVariableGuid, BytesOfElements(std::vector<uint16_t>{1, 2}));
+    firmware.Start([] { (void)EnumerateLoadOptions(); });
+    EnterSetup();
+    Features().showBootOrderPage();
+    WaitForRest();
+    SaveScreenshot("boot_order_options");
+    const auto first = FindText(u"First disk");
+    const auto network = FindText(u"Network");
+    ASSERT_TRUE(first && network);
+    ASSERT_LT(first->rect.top, network->rect.top);
+
+    firmware.Drag(network->CenterX(), network->CenterY(), network->CenterX(), first->rect.top - 6);
+    WaitForRest();
+    ASSERT_LT(FindText(u"Network")->rect.top, FindText(u"First disk")->rect.top);
+    // Leaving asks, and Yes writes the order.
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"Save & Exit Setup"));
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    const Bytes stored = firmware.variables.Data(u"BootOrder", efi::kGlobalVariableGuid);
+    std::vector<uint16_t> order(stored.size() / 2);
+    std::memcpy(order.data(), stored.data(), stored.size());
+    EXPECT_THAT(order, ElementsAre(2, 1));
 }
 
 }  // namespace
