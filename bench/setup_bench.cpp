@@ -72,8 +72,10 @@ Status CountedFreePool(void* buffer) {
 }
 
 // The screen and the keyboard, as setup uses them.
-constexpr unsigned kRestingLooks = 4;
+constexpr uint64_t kRestMilliseconds = 250;
+constexpr uint64_t kIdleMilliseconds = 1000;
 constexpr unsigned kIdleLooks = 20;
+uint64_t ticksPerMillisecond = 0;
 constexpr size_t kKeys = 31;
 Status (*readKey)(KeyCodeInputProtocol*, KeyRecord*) = nullptr;
 Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, size_t, size_t, size_t, size_t, size_t,
@@ -81,20 +83,19 @@ Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, s
 uint64_t keyTick = 0;
 uint64_t lastBlt = 0;
 bool awaitingRest = false;
-unsigned quietLooks = 0;
 std::vector<uint64_t> keyToScreen;
 // At rest after the last key: Blts and the change in pool over the idle looks.
 bool measuringIdle = false;
 unsigned idleLooks = 0;
 unsigned idleBlts = 0;
 size_t idleStart = 0;
+uint64_t idleFrom = 0;
 int64_t idlePool = -1;
 
 Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::BltOperation operation, size_t sourceX,
                 size_t sourceY, size_t x, size_t y, size_t width, size_t height, size_t bytesPerRow) {
     const Status status = blt(self, buffer, operation, sourceX, sourceY, x, y, width, height, bytesPerRow);
     lastBlt = bench::Ticks();
-    quietLooks = 0;
     if (measuringIdle) ++idleBlts;
     return status;
 }
@@ -105,12 +106,11 @@ Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
         keyTick = bench::Ticks();
         lastBlt = keyTick;
         awaitingRest = true;
-        quietLooks = 0;
         measuringIdle = false;
         return status;
     }
-    ++quietLooks;
-    if (awaitingRest && quietLooks >= kRestingLooks) {
+    const uint64_t now = bench::Ticks();
+    if (awaitingRest && now - lastBlt >= kRestMilliseconds * ticksPerMillisecond) {
         awaitingRest = false;
         if (keyToScreen.size() < kKeys) {
             keyToScreen.push_back(lastBlt - keyTick);
@@ -118,9 +118,11 @@ Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
         } else if (idleLooks == 0) {
             measuringIdle = true;
             idleStart = inUse;
+            idleFrom = now;
         }
     }
-    if (measuringIdle && ++idleLooks == kIdleLooks) {
+    if (measuringIdle && ++idleLooks >= kIdleLooks && now - idleFrom >= kIdleMilliseconds * ticksPerMillisecond) {
+        idleLooks = kIdleLooks;
         measuringIdle = false;
         idlePool = static_cast<int64_t>(inUse) - static_cast<int64_t>(idleStart);
         DebugPrint("bench: idle measured\n");
@@ -141,6 +143,9 @@ Status ImageMain() {
     auto* screen = LocateProtocol<efi::GraphicsOutputProtocol>();
     if (!keys || !screen) return Status::NotFound;
     const uint64_t pass = bench::BlendPassTicks();
+    const uint64_t before = bench::Ticks();
+    Boot().Stall(20'000);
+    ticksPerMillisecond = (bench::Ticks() - before) / 20;
     readKey = std::exchange(keys->ReadKey, TimedReadKey);
     blt = std::exchange(screen->Blt, TimedBlt);
     efi::BootServices& boot = Boot();
