@@ -8,7 +8,7 @@
 #include "platform/base/services.h"
 #include "platform/base/variables.h"
 #include "platform/uefi/component_name.h"
-#include "strings/boot_popup.h"
+#include "strings/hardware_monitor.h"
 #include "strings/messages.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -86,7 +86,7 @@ TEST_F(DriverStrings, NameEachLanguageInItselfAndFallBackToEnglishText) {
                                    u"Русский", u"한국어"));
 
     EXPECT_EQ(HiiGetString(kOwnPackage, str::kYes, "de-DE"), u"Ja");
-    EXPECT_EQ(HiiGetString(kOwnPackage, str::kSelectBootDevice, "ru-RU"), GetString(str::kSelectBootDevice));
+    EXPECT_EQ(HiiGetString(kOwnPackage, str::kRail12V, "ru-RU"), GetString(str::kRail12V));  // left out of ru-RU.txt
 }
 
 TEST_F(HiiStrings, AreReadInTheCachedLanguageAndFallBack) {
