@@ -10,6 +10,7 @@
 #include "platform/base/strings.h"
 #include "platform/base/variables.h"
 #include "update/net/dns_client.h"
+#include "update/net/pppoe/connection.h"
 
 namespace ovani {
 namespace {
@@ -48,7 +49,43 @@ Status OpenInterface(efi::Handle installation, Interface*& opened) {
     return status;
 }
 
+/// Low bytes only, cut at what the field holds; the rest of the field stays zero.
+void NarrowInto(std::u16string_view text, char (&field)[PppoeConfig::kLoginSize]) {
+    const size_t length = std::min(text.size(), sizeof(field) - 1);
+    for (size_t i = 0; i < length; ++i) field[i] = char(text[i] & 0xFF);
+}
+
+uint32_t ToNumber(Ipv4Address address) {
+    return uint32_t{address.octets[0]} << 24 | uint32_t{address.octets[1]} << 16 | uint32_t{address.octets[2]} << 8 |
+           address.octets[3];
+}
+
+Ipv4Address ToAddress(uint32_t number) {
+    return {{uint8_t(number >> 24), uint8_t(number >> 16), uint8_t(number >> 8), uint8_t(number)}};
+}
+
 }  // namespace
+
+/// The platform's IPv4 takes a gateway only on the station's own network, and a point-to-point link has none: the
+/// smallest network that holds both ends, and no smaller than four addresses, makes the peer that gateway. The
+/// board's filter carries every frame into the session, whatever its next hop.
+NetRouteInfo PointToPointRoute(Ipv4Address station, Ipv4Address peer, NetRouteEntry& gateway) {
+    const uint32_t ours = ToNumber(station);
+    const uint32_t theirs = ToNumber(peer);
+    unsigned prefix = 30;
+    while (prefix > 1 && (ours >> (32 - prefix)) != (theirs >> (32 - prefix))) --prefix;
+    uint32_t mask = ~uint32_t{0} << (32 - prefix);
+    // Neither end may be its network's own address or its broadcast.
+    const auto isHost = [&](uint32_t address) { return (address & ~mask) != 0 && (address & ~mask) != ~mask; };
+    while (prefix > 1 && !(isHost(ours) && isHost(theirs))) mask = ~uint32_t{0} << (32 - --prefix);
+    gateway = {{}, {}, peer};
+    return {station, ToAddress(mask), 1, &gateway};
+}
+
+void PppoeAccount::Wipe() {
+    ovani::Wipe(name);
+    ovani::Wipe(password);
+}
 
 UpdateServer ChooseUpdateServer() {
     const auto flag = ReadVariableAs<uint8_t>(kFactoryFlagName, kSetupHistoryGuid);
@@ -87,7 +124,8 @@ BringUpOutcome NetworkConnection::Fail(NetResult result, std::string_view line, 
     return outcome;
 }
 
-BringUpOutcome NetworkConnection::Connect(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host) {
+BringUpOutcome NetworkConnection::Connect(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host,
+                                          const PppoeAccount& account) {
     size_t candidates = 0;
     if (mode == ConnectionMode::FixedAddresses) {
         candidates = HandlesWith(efi::Ip4ConfigProtocol::kGuid).size();
@@ -95,19 +133,61 @@ BringUpOutcome NetworkConnection::Connect(ConnectionMode mode, const FixedAddres
             DebugPrint("Locate Handle Buffer support Ip4 Config = %r\n", Status::NotFound);
             return Fail(NetResult::LinkNotFound, "Locate Handle Buffer support Ip4 Config = %r", Status::NotFound);
         }
+    } else if (mode == ConnectionMode::Pppoe) {
+        // The PPPoE steps choose their adapter themselves.
+        return BringUp(mode, fixed, host, 0, account);
     } else {
         std::vector<efi::Handle> adapters;
         if (cable_) static_cast<void>(Adapters<&net::CableProtocol::CableDeviceHandle>(cable_, adapters));
         candidates = adapters.size();
     }
-    BringUpOutcome outcome = BringUp(mode, fixed, host, 0);
+    BringUpOutcome outcome = BringUp(mode, fixed, host, 0, account);
     const bool linkOrLookup = outcome.result == NetResult::LinkNotFound || mode == ConnectionMode::FixedAddresses;
-    if (Failed(outcome.status) && candidates == 2 && linkOrLookup) outcome = BringUp(mode, fixed, host, 1);
+    if (Failed(outcome.status) && candidates == 2 && linkOrLookup) outcome = BringUp(mode, fixed, host, 1, account);
     return outcome;
 }
 
+BringUpOutcome NetworkConnection::StartPppoe(const PppoeAccount& account, uint8_t adapter, net::NetRouteInfo& route,
+                                             net::NetRouteEntry& gateway, size_t& count) {
+    std::vector<efi::Handle> adapters;
+    if (const Status status = Adapters<&net::PppoeProtocol::PPPOEDeviceHandle>(pppoe_, adapters); Failed(status))
+        return Fail(NetResult::LinkNotFound, "ovanipppoe->DeviceHandle = %r", status);
+    count = adapters.size();
+    if (adapter >= adapters.size())
+        return Fail(NetResult::LinkNotFound, "ovanipppoe->DeviceHandle = %r", Status::NotFound);
+    PppoeConfig config{};
+    NarrowInto(account.name, config.loginName);
+    NarrowInto(account.password, config.loginPassword);
+    const auto outcome = [&]() -> BringUpOutcome {
+        if (const Status status = pppoe_->PPPOEInit(pppoe_, adapters[adapter], &pppoeService_, &config); Failed(status))
+            return Fail(NetResult::LinkNotFound, "ovanipppoe->PPPOEInit = %r", status);
+        if (const Status status = pppoe_->Discovery(pppoe_, pppoeService_); Failed(status)) {
+            // A second adapter that finds no concentrator either is a connection that failed.
+            const bool last = size_t{adapter} + 1 >= count;
+            return Fail(last && count == 2 ? NetResult::ConnectionFailed : NetResult::LinkNotFound,
+                        "ovanipppoe->Discovery = %r", status);
+        }
+        Ipv4Address address{};
+        Ipv4Address dnsServer{};
+        if (const Status status = pppoe_->Session(pppoe_, pppoeService_, &address, &dnsServer); Failed(status))
+            return Fail(NetResult::ConnectionFailed, "ovanipppoe->Session = %r", status);
+        net::NetAddresses().dnsServer = dnsServer;
+        net::NetAddresses().pppLocalAddress = address;
+        route = PointToPointRoute(address, pppoeService_->PeerAddress(), gateway);
+        return {};
+    }();
+    Wipe(MutableBytesOf(config));
+    if (Failed(outcome.status)) StopPppoe();
+    return outcome;
+}
+
+void NetworkConnection::StopPppoe() {
+    if (pppoe_ && pppoeService_) pppoe_->Stop(pppoe_, pppoeService_);
+    pppoeService_ = nullptr;
+}
+
 BringUpOutcome NetworkConnection::BringUp(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host,
-                                          uint8_t adapter) {
+                                          uint8_t adapter, const PppoeAccount& account) {
     if (!cable_ || !dns_ || !http_) return Fail(NetResult::LinkNotFound, "interfaces = %r", Status::NotStarted);
     net::NetRouteInfo route{};
     net::NetRouteEntry gateway{};
@@ -131,13 +211,23 @@ BringUpOutcome NetworkConnection::BringUp(ConnectionMode mode, const FixedAddres
             route = {fixed.address, fixed.subnetMask, 1, &gateway};
             net::NetAddresses().dnsServer = fixed.dnsServer;
             break;
+        case ConnectionMode::Pppoe: {
+            if (!pppoe_) return Fail(NetResult::LinkNotFound, "ovanipppoe->DeviceHandle = %r", Status::NotStarted);
+            size_t count = 0;
+            BringUpOutcome outcome = StartPppoe(account, adapter, route, gateway, count);
+            // Any of the three steps that fails on the first of two adapters is tried again on the second.
+            if (Failed(outcome.status) && adapter == 0 && count == 2)
+                outcome = StartPppoe(account, adapter = 1, route, gateway, count);
+            if (Failed(outcome.status)) return outcome;
+            break;
+        }
         default:
-            // The PPPoE client brings its own bring-up, through the members of its interface.
-            return Fail(NetResult::LinkNotFound, "ovanipppoe->PPPOEInit = %r", Status::Unsupported);
+            return Fail(NetResult::LinkNotFound, "mode = %r", Status::InvalidParameter);
     }
     net::NetAddresses().stationAddress = route.stationAddress;
     BringUpOutcome outcome = ResolveAndConnect(mode, &route, route.stationAddress, route.subnetMask, host, adapter);
     // The route's entry lives on this stack: no session keeps a pointer to it past the connect.
+    if (Failed(outcome.status) && mode == ConnectionMode::Pppoe) StopPppoe();
     return outcome;
 }
 
@@ -216,6 +306,7 @@ net::DownloadProgress NetworkConnection::Progress() const {
 void NetworkConnection::TearDown() {
     if (cable_ && connectedMode_ == ConnectionMode::Dhcp) cable_->Stop(cable_);
     net::CloseNetworkSessions();
+    StopPppoe();
     session_ = nullptr;
     connected_ = false;
     connectedMode_ = ConnectionMode::None;

@@ -25,6 +25,15 @@ struct FixedAddresses {
     net::Ipv4Address dnsServer{};
 };
 
+/// What the page's PPPoE step took. The client sees at most 40 characters of each, narrowed to their low bytes.
+struct PppoeAccount {
+    std::u16string name;
+    std::u16string password;
+
+    /// Overwrites both before they are freed.
+    void Wipe();
+};
+
 struct BringUpOutcome {
     Status status = Status::Success;
     /// When it failed: what the page shows, and the log line that names the member that failed.
@@ -47,6 +56,9 @@ struct UpdateServer {
 };
 UpdateServer ChooseUpdateServer();
 
+/// The route of a point-to-point link to `peer`, whose one entry is `gateway`.
+net::NetRouteInfo PointToPointRoute(net::Ipv4Address station, net::Ipv4Address peer, net::NetRouteEntry& gateway);
+
 class NetworkConnection {
 public:
     NetworkConnection() = default;
@@ -57,9 +69,10 @@ public:
     Status InstallProtocols();
     /// Link, resolver and HTTP connection on adapter `adapter` (0 or 1).
     BringUpOutcome BringUp(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host,
-                           uint8_t adapter = 0);
-    /// The DHCP and fixed-address ways, with the second adapter after the first when there are two.
-    BringUpOutcome Connect(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host);
+                           uint8_t adapter = 0, const PppoeAccount& account = {});
+    /// Every way, with the second adapter after the first when there are two.
+    BringUpOutcome Connect(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host,
+                           const PppoeAccount& account = {});
 
     /// Reads the index: an offer, or the result to show (index failed, up to date).
     std::optional<UpdateOffer> CheckIndex(const UpdateServer& server, std::string_view model, uint64_t running,
@@ -75,6 +88,9 @@ public:
 
 private:
     BringUpOutcome Fail(NetResult result, std::string_view line, Status status);
+    BringUpOutcome StartPppoe(const PppoeAccount& account, uint8_t adapter, net::NetRouteInfo& route,
+                              net::NetRouteEntry& gateway, size_t& adapters);
+    void StopPppoe();
     BringUpOutcome ResolveAndConnect(ConnectionMode mode, const net::NetRouteInfo* route, net::Ipv4Address station,
                                      net::Ipv4Address mask, const std::string& host, uint8_t adapter);
 
@@ -85,6 +101,7 @@ private:
     net::HttpProtocol* http_ = nullptr;
     net::DownloadProtocol* download_ = nullptr;
     net::HttpSession* session_ = nullptr;
+    net::PppoeService* pppoeService_ = nullptr;
     bool connected_ = false;
     ConnectionMode connectedMode_ = ConnectionMode::None;
 };

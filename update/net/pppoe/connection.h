@@ -28,6 +28,8 @@ public:
     [[nodiscard]] Status Discover();
     [[nodiscard]] Status RunSession(efi::Ipv4Address* address, efi::Ipv4Address* dnsServer);
     Status Stop();
+    /// The address that the peer named for itself in IPCP.
+    efi::Ipv4Address PeerAddress() const { return client_ ? client_->GetIpcp().PeerAddress() : efi::Ipv4Address{}; }
 
 private:
     struct Transmission {
