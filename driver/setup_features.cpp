@@ -17,6 +17,7 @@
 #include "setupui/session/hosts.h"
 #include "setupui/start/start_pages.h"
 #include "update/flash/flash_utility.h"
+#include "update/internet/internet_update_page.h"
 
 namespace ovani {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 constexpr void (*kFeatures[])(SetupFeatures&) = {
     BindAdvancedMode, BindDialogs, BindExitActions,   BindFlashUtility,   BindHardwareMonitor, BindEasyMode,
     BindFanPage,      BindSearch,  BindFavouriteList, BindFavouritesPage, BindScreenCapture,   BindStartPages,
+    BindInternetUpdate,
 };
 
 }  // namespace

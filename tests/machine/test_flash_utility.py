@@ -1,6 +1,7 @@
 """The flash utility under the real board: a signed image from a USB stick replaces the ROM, and nothing else does."""
 
 import os
+import time
 from uuid import NAMESPACE_OID, UUID, uuid5
 
 from cryptography.hazmat.primitives.asymmetric import rsa
@@ -37,6 +38,12 @@ def open_utility(machine, files, boot_mode="recovery", read_only_rom=False):
     machine.start().wait_for_log("^flash: utility open, 2 volumes")
     machine.wait_for_log("^Setup opened")
     assert f"flash: running {MODEL} 1200" in machine.log
+    if boot_mode is None:
+        # Opened by request, the utility asks for the source first: the stick, taken at its second press.
+        machine.settled_screen()
+        machine.press("enter")
+        time.sleep(1)
+        machine.press_and_settle("enter")
 
 
 def choose(machine, position):

@@ -1,0 +1,71 @@
+"""The internet update page under the real board, against dnsmasq and nginx: from the flash utility through the kind
+of connection, the offer and the download with its progress box to the flashed ROM."""
+
+import tempfile
+import time
+from pathlib import Path
+
+import pytest
+
+from harness.machine import BUILD
+from harness.update_servers import UpdateServers
+from make_update_archive import make_archive, make_index
+from sign_image import HEADER_SIZE
+from test_flash_utility import MODEL, UPDATE_REQUEST, next_release
+
+INDEX = "/firmware/index/factory/Brask-M100-ORBIT.idx"
+
+
+@pytest.fixture
+def servers():
+    with tempfile.TemporaryDirectory(prefix="ovani-www-") as root:
+        with UpdateServers(Path(root)) as servers:
+            yield servers
+
+
+def publish(servers, release, versions=(1301, 1401, 1350)):
+    entries = [(version, "15/01/2026", f"\\fw\\bd\\B{version}.zip") for version in versions]
+    servers.put(INDEX, make_index(entries))
+    for version in versions:
+        data = release if version == max(versions) else b"old"
+        servers.put(f"/fw/bd/B{version}.zip", make_archive(data, f"EFI\\B{version}.cap"))
+
+
+def press_twice(machine):
+    """A choice of the page and of the source dialog is taken at its second press; the first changes nothing seen."""
+    machine.press("enter")
+    time.sleep(1)
+    machine.press("enter")
+
+
+def open_page(machine, servers):
+    """The flash utility opens by request; its source dialog leads to the page."""
+    machine.build_rom(["setup_entry_probe"])
+    machine.variables.set(*UPDATE_REQUEST, b"\x01", attributes=3)
+    servers.join(machine).start().wait_for_log("^flash: utility open")
+    machine.wait_for_log("^Setup opened")
+    machine.settled_screen()
+    machine.press_and_settle("tab")  # via Internet
+    press_twice(machine)
+    machine.wait_for_log("^net page: open, not connected")
+    return machine.settled_screen(name="internet-update-connection-type")
+
+
+def test_by_dhcp_the_offered_image_downloads_with_progress_and_is_flashed(machine, servers):
+    release = next_release(machine)
+    publish(servers, release)
+    stick = machine.add_stick()
+    open_page(machine, servers)
+    press_twice(machine)  # DHCP
+    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
+    machine.settled_screen(name="internet-update-offer")
+    machine.press("enter")  # download
+    machine.wait_for_log("^net page: downloading /fw/bd/B1401.zip, progress box EFI_SUCCESS")
+    machine.wait_for_log(f"^net page: downloaded {len(release)} bytes")
+    machine.wait_for_log(f"^update driver: the image of {MODEL} 1201 is good")
+    machine.settled_screen(name="internet-update-confirm")
+    machine.press("enter")  # update: Yes
+    machine.wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
+    machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
+    assert machine.rom.read_bytes()[: len(release) - HEADER_SIZE] == release[HEADER_SIZE:]
+    assert stick.read("B1401.cap") == release
