@@ -24,9 +24,9 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode, BindDialogs, BindExitActions,   BindFlashUtility,   BindHardwareMonitor, BindEasyMode,
-    BindFanPage,      BindSearch,  BindFavouriteList, BindFavouritesPage, BindScreenCapture,   BindStartPages,
-    BindInternetUpdate,
+    BindAdvancedMode,  BindDialogs,    BindExitActions,    BindFlashUtility,  BindHardwareMonitor,
+    BindEasyMode,      BindFanPage,    BindSearch,         BindFavouriteList, BindFavouritesPage,
+    BindScreenCapture, BindStartPages, BindInternetUpdate,
 };
 
 }  // namespace
