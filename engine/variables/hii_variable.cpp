@@ -19,8 +19,28 @@ namespace {
 constexpr std::u16string_view kUndiStoreName = u"UndiNVData";
 constexpr Guid kUndiStoreGuid = MakeGuid("A31ABB16-C627-475B-988E-7EE0776740F3");
 
-// The HTTP boot driver adds a boot option each time its store is written, even with the values that it gave.
+// Drivers that act each time their store is written, even with the values that they gave: the HTTP boot driver
+// adds a boot option, and the platform driver fixes the resolution of the next boot.
 constexpr Guid kHttpBootStoreGuid = MakeGuid("4D20583A-7765-4E7A-8A67-DCDE74EE3EC5");
+constexpr Guid kPlatformStoreGuid = MakeGuid("7235C51C-0C80-4CAB-87AC-3B084A6304B1");
+
+// Drivers whose configuration strings name a store otherwise than their forms do: OVMF's platform driver answers
+// "MainFormState" as unknown and takes only the name of the variable behind it.
+struct StoreAlias {
+    Guid guid;
+    std::u16string_view formName;
+    std::u16string_view configName;
+};
+constexpr StoreAlias kStoreAliases[] = {
+    {kPlatformStoreGuid, u"MainFormState", u"PlatformConfig"},
+};
+
+std::u16string_view ConfigNameOf(const VariableRecord& record) {
+    for (const StoreAlias& alias : kStoreAliases) {
+        if (record.guid == alias.guid && record.name == alias.formName) return alias.configName;
+    }
+    return record.name;
+}
 
 constexpr std::u16string_view kDummyHeader = u"GUID=00000000000000000000000000000000&NAME=0000&PATH=00&";
 
@@ -39,8 +59,8 @@ Status Extract(Protocol* protocol, const std::u16string& request, PoolPtr<char16
 bool MustNotBeWritten(const VariableRecord& record, ByteSpan data) {
     if (record.name == kUndiStoreName && record.guid == kUndiStoreGuid) return true;
     Bytes stored;
-    return record.guid == kHttpBootStoreGuid && Succeeded(HiiVariableRead(record, 0, data.size(), stored)) &&
-           SameBytes(stored, data);
+    const bool actsOnEveryWrite = record.guid == kHttpBootStoreGuid || record.guid == kPlatformStoreGuid;
+    return actsOnEveryWrite && Succeeded(HiiVariableRead(record, 0, data.size(), stored)) && SameBytes(stored, data);
 }
 
 Status RetrieveBrowserData(efi::FormBrowser2Protocol& browser, const Guid& guid, const std::u16string& name,
@@ -61,7 +81,7 @@ Status ConfigHdrBuild(const VariableRecord& record, std::u16string& header) {
     if (!driver) return Status::NotFound;
     const auto path = DevicePath::Of(driver);
     if (!path) return Status::Unsupported;
-    header = ConfigHdrFormat(record.guid, record.name, path->View());
+    header = ConfigHdrFormat(record.guid, ConfigNameOf(record), path->View());
     return Status::Success;
 }
 

@@ -22,10 +22,16 @@ def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
     assert any(address in variable.data for variable in machine.variables.all() if variable.name in changed["commit"])
     assert b"iqn.2026-01.test:board" in machine.variables.get("I_NAME")
     assert changed["user defaults"] == ["UserDefaults"]
+    # The RAM disk's size is no setting of the board's; the platform driver keeps the resolution it is given.
+    assert "Setup" not in changed["disk size"] + changed["disk"]
+    assert "PlatformConfig" not in changed["save unedited"] and "PlatformConfig" in changed["save"]
+    kept = machine.variables.get("PlatformConfig")
 
     # The next boot finds the snapshot: another name is typed, and restoring the user's defaults brings back the first.
     machine.restart()
     machine.wait_for_log("^probe done")
+    assert re.search(r"^kept resolution: (\d+x\d+)$", machine.log, re.MULTILINE)[1] == "%dx%d" % (
+        int.from_bytes(kept[0:4], "little"), int.from_bytes(kept[4:8], "little"))
     assert re.search(r"^other name: EFI_SUCCESS, changed \[I_NAME\]", machine.log, re.MULTILINE)
     # The secure boot driver's values may also have moved since the snapshot. A second restore has nothing to do.
     assert "ISCSI_CONFIG_IFR_NVDATA" in re.search(r"^restore: changed \[(.*)\]", machine.log, re.MULTILINE)[1].split()

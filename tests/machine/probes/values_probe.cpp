@@ -74,9 +74,20 @@ void RestoreUserDefaultsAndReport(const char* step) {
     DebugPrint("%a: changed [%s]\n", step, Trim(changed));
 }
 
+// The platform driver's form shows the resolution that it keeps as text, at the start of its store.
+void ReportKeptResolution() {
+    for (uint32_t index = 0; index < Tables().variables.size(); ++index) {
+        if (Tables().variables[index].name != u"MainFormState") continue;
+        const Bytes state = VariableCacheCopy(index);
+        DebugPrint("kept resolution: %s\n",
+                   TextFromBytes(ByteSpan(state).first(std::min<size_t>(state.size(), 32))).c_str());
+    }
+}
+
 // The second boot finds the snapshot of the first.
 Status RunAfterRestart() {
     Step("open after restart", OpenSetup);
+    ReportKeptResolution();
     Step("other name", [] { return Use(u"iSCSI Initiator Name", BytesOf(u"iqn.2026-02.test:other")); });
     RestoreUserDefaultsAndReport("restore");
     RestoreUserDefaultsAndReport("restore again");
@@ -103,6 +114,7 @@ Status ImageMain() {
     Step("name", [] { return Use(u"iSCSI Initiator Name", BytesOf(u"iqn.2026-01.test:board")); });
     Step("disk size", [] { return Use(u"Size (Hex):", BytesOf(uint64_t{0x1000})); });
     Step("disk", [] { return Use(u"Create & Exit"); });
+    Step("resolution", [] { return Use(u"Preferred Resolution at Next Boot", BytesOf(uint32_t{1})); });
     Step("user defaults", SaveUserDefaults);
     Step("save", SaveAllVariables);
     Step("defaults", [] {
