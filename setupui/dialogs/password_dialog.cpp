@@ -1,6 +1,7 @@
 #include "setupui/dialogs/password_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -123,26 +124,37 @@ constexpr PageRow Field(NodeId id, int top, NodeId parent = 0) {
             .item = MakeItem<PasswordField>};
 }
 
-constexpr PageRow kRows[] = {
-    DialogRoot(ClosePopup, MakeItem<PasswordDialog>),
-    kDialogShade,
-    DialogBand(350),
-    DialogEdge(),
-    DialogTitle(225, str::kEnterPassword),
-    {.id = kCurrentRow, .control = GuiControlType::Page, .box = {0, 330, kDesignWidth, 40}},
-    {.parent = kCurrentRow,
-     .control = GuiControlType::Label,
-     .box = {kLabelLeft, 6, kLabelWidth},
-     .style = {&theme::kBodyText},
-     .text = str::kEnterCurrentPassword},
-    Field(kCurrentField, 0, kCurrentRow),
-    Label(390, str::kCreateNewPassword),
-    Field(kNewField, 390),
-    Label(440, str::kConfirmNewPassword),
-    Field(kConfirmField, 440),
-    DialogButton(520, 534, str::kOk, OnPasswordOk),
-    DialogButton(660, 534, str::kCancel, ClosePopup),
-};
+// Without a current password the band closes up over its row and stays centred: the rows above the gap move down by
+// half of it, those below up by the other half.
+constexpr int kCurrentRowHeight = 50;
+
+constexpr std::array<PageRow, 14> MakeRows(bool withCurrent) {
+    const int above = withCurrent ? 0 : kCurrentRowHeight / 2;
+    const int below = withCurrent ? 0 : -kCurrentRowHeight / 2;
+    return {
+        DialogRoot(ClosePopup, MakeItem<PasswordDialog>),
+        kDialogShade,
+        DialogBand(withCurrent ? 350 : 350 - kCurrentRowHeight, kDialogTop + above),
+        DialogEdge(kDialogTop + above),
+        DialogTitle(225, str::kEnterPassword, kDialogTop + above),
+        {.id = kCurrentRow, .control = GuiControlType::Page, .box = {0, 330, kDesignWidth, 40}},
+        {.parent = kCurrentRow,
+         .control = GuiControlType::Label,
+         .box = {kLabelLeft, 6, kLabelWidth},
+         .style = {&theme::kBodyText},
+         .text = str::kEnterCurrentPassword},
+        Field(kCurrentField, 0, kCurrentRow),
+        Label(390 + below, str::kCreateNewPassword),
+        Field(kNewField, 390 + below),
+        Label(440 + below, str::kConfirmNewPassword),
+        Field(kConfirmField, 440 + below),
+        DialogButton(520, 534 + below, str::kOk, OnPasswordOk),
+        DialogButton(660, 534 + below, str::kCancel, ClosePopup),
+    };
+}
+
+constexpr auto kRowsWithCurrent = MakeRows(true);
+constexpr auto kRowsWithoutCurrent = MakeRows(false);
 
 bool HasPassword(const ControlRecord& question) {
     if (IsDriveQuestion(question)) return Features().drivePasswordSet(question);
@@ -250,7 +262,7 @@ void OnPasswordOk(BoardItem& button) {
 void OpenPasswordDialog(ControlRecord& question) {
     const bool currentRequired = HasPassword(question);
     const NodeId omitted[] = {kCurrentRow};
-    ItemNode& page = BuildPage(kRows, currentRequired ? std::span<const NodeId>() : std::span(omitted));
+    ItemNode& page = currentRequired ? BuildPage(kRowsWithCurrent, {}) : BuildPage(kRowsWithoutCurrent, omitted);
     auto& dialog = static_cast<PasswordDialog&>(page.Item());
     dialog.question = &question;
     dialog.currentRequired = currentRequired;

@@ -132,7 +132,7 @@ def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     machine.press("tab")
     machine.type("secret")
     machine.screenshot("setup-password-dialog")
-    machine.click(584, 550)
+    machine.click(584, 525)
     machine.settled_screen()
     assert machine.variables.get("QuenthVaskSetup")[:80] == bytes(80)
 
