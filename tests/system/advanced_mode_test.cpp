@@ -226,5 +226,15 @@ TEST_F(OtherDriver, SendFormShowsOnlyItsFormsAndSurvivesTheirRemoval) {
     EXPECT_EQ(firmware.GetState(), fake::State::Returned);
 }
 
+TEST_F(AdvancedMode, AClickOnARowsPromptFocusesTheRow) {
+    EnterSetup();
+    OpenTab(u"Advanced");
+    ClickText(u"Power Management");
+    const uint64_t before = StoredValue(u"Deep Standby (ErP)");
+    ClickText(u"Deep Standby (ErP)");
+    EXPECT_EQ(FocusedRow(), u"Deep Standby (ErP)");
+    EXPECT_EQ(StoredValue(u"Deep Standby (ErP)"), before);
+}
+
 }  // namespace
 }  // namespace ovani::test
