@@ -89,7 +89,7 @@ Status ForwardPostInfoBox(const char16_t* title, const char16_t* message, uint64
 
 Status ForwardPostMenu(efi::HiiHandle strings, StringId title, StringId legend, PopupMenuItem* items,
                        uint16_t itemCount, uint16_t* selected) {
-    if (!HasConsole() || CurrentPostState() < PostState::FlowRunning) return Status::NotReady;
+    if (!HasConsole()) return Status::NotReady;
     if (Succeeded(BindSetupUiProtocol())) return setupUi->Menu(strings, title, legend, items, itemCount, selected);
     return PostMenuText(strings, title, legend, items, itemCount, selected);
 }
