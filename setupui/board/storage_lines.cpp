@@ -13,6 +13,7 @@
 #include "platform/uefi/device_path_nodes.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/pci_io.h"
+#include "platform/uefi/pci_root_bridge_io.h"
 #include "setupui/board/readout_text.h"
 
 namespace ovani {
@@ -115,33 +116,69 @@ efi::PciIoProtocol* ControllerOf(const DevicePath& path) {
     return controller ? ProtocolOn<efi::PciIoProtocol>(controller->handle) : nullptr;
 }
 
-/// The sub-class of the controller in front of the drive: IDE or AHCI.
-std::optional<uint8_t> ControllerSubClass(const DevicePath& path) {
-    efi::PciIoProtocol* pci = ControllerOf(path);
+constexpr uint64_t kConfigurationSpace = 0xF8000000;
+
+constexpr uint64_t ConfigurationAddress(uint32_t bus, uint32_t device, uint32_t function) {
+    return kConfigurationSpace + (bus << 20 | device << 15 | function << 12);
+}
+
+/// The bus behind a bridge of bus 0, from the memory-mapped configuration space.
+uint8_t SecondaryBusOf(PciFunction bridge) {
+    constexpr uint32_t kSecondaryBusRegister = 0x19;
+    return GetHardware().ReadMmio8(ConfigurationAddress(0, bridge.device, bridge.function) + kSecondaryBusRegister);
+}
+
+/// The processor's root ports that the chipset may sit behind, by the index that the chipset's record holds.
+constexpr std::array<PciFunction, 8> kChipsetBridges = {
+    {{2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {1, 1}, {1, 2}, {1, 3}}};
+
+/// The bridge behind which the chipset sits; none when the board has no record of it.
+std::optional<PciFunction> ChipsetBridge() {
+    const auto* topology = LocateProtocol<ChipsetTopologyProtocol>();
+    if (!topology || !topology->chipset) return std::nullopt;
+    const uint8_t index = topology->chipset->bridge;
+    if (index >= kChipsetBridges.size()) return std::nullopt;
+    return kChipsetBridges[index];
+}
+
+/// The SATA controller whose sub-class tells IDE from AHCI mode.
+struct ModeRegister {
+    uint8_t bus;
+    PciFunction controller;
+};
+
+/// The sub-class of the controller, through the Root Bridge I/O. Nothing when the read fails.
+std::optional<uint8_t> ReadSubClass(const ModeRegister& mode) {
+    auto* rootBridge = LocateProtocol<efi::PciRootBridgeIoProtocol>();
     uint8_t subClass = 0;
-    if (!pci || Failed(pci->PciRead(pci, efi::PciIoWidth::Uint8, kSubClassRegister, 1, &subClass))) return std::nullopt;
+    const uint64_t address = efi::PciRootBridgeIoProtocol::Address(mode.bus, mode.controller.device,
+                                                                   mode.controller.function, kSubClassRegister);
+    if (!rootBridge || Failed(rootBridge->Pci.Read(rootBridge, efi::PciIoWidth::Uint8, address, 1, &subClass)))
+        return std::nullopt;
     return subClass;
 }
 
-/// The chipset answers only when the board knows behind which of its eight bridges it sits.
-bool IsChipsetReachable() {
-    constexpr size_t kChipsetBridges = 8;
-    const auto* topology = LocateProtocol<ChipsetTopologyProtocol>();
-    return topology && topology->chipset && topology->chipset->bridge < kChipsetBridges;
+/// Where the processor's own controller is: on bus 0 for the oldest processor, else behind its bridge.
+ModeRegister ProcessorModeRegister(const ProcessorSata& processor) {
+    constexpr uint32_t kOldestProcessor = 0x00660F00;
+    constexpr uint32_t kSecondFunctionProcessor = 0x00800F00;
+    if (processor.signature == kOldestProcessor) return {0, processor.bridge};
+    const uint8_t function = processor.signature == kSecondFunctionProcessor ? 2 : 0;
+    return {SecondaryBusOf(processor.bridge), {0, function}};
 }
 
 enum class Controller { Chipset, Processor };
 
-std::optional<uint16_t> LineOf(const Drive& drive, Controller controller, const ProcessorSata& processor) {
+std::optional<uint16_t> LineOf(const Drive& drive, Controller controller, const ProcessorSata& processor,
+                               const ModeRegister& mode) {
     uint32_t channel = 0;
     uint32_t device = 0;
     if (Failed(drive.info->WhichIde(drive.info, &channel, &device))) return std::nullopt;
-    const std::optional<uint8_t> subClass = ControllerSubClass(drive.path);
-    if (subClass == kIdeModeSubClass) {
-        uint32_t line = channel * 2 + device;
+    if (ReadSubClass(mode) == kIdeModeSubClass) {
+        uint64_t line = uint64_t{channel} * 2 + device;
         if (line == 1 || line == 2) line = 3 - line;
         if (drive.pci.function == kSecondIdeFunction) line += 4;
-        return static_cast<uint16_t>(line);
+        return static_cast<uint16_t>(std::min<uint64_t>(line, UINT16_MAX));
     }
     if (controller == Controller::Chipset) return LineOfPort(kChipsetPorts, channel);
     if (!IsPinActive(processor.pin) && !IsPinActive(kM2ModePin) && channel == processor.m2Port) return kM2Line;
@@ -182,7 +219,6 @@ uint64_t CapacityOf(std::span<const uint16_t, 256> identify) {
 }  // namespace
 
 bool IsAddOnStorageController(const DevicePath& path) {
-    constexpr uint64_t kConfigurationSpace = 0xF8000000;
     constexpr uint32_t kSataAhciClass = 0x0106;
     constexpr uint32_t kNvmeClass = 0x0108;
     constexpr std::array<uint32_t, 6> kChipsetSataIds = {0x43B51022, 0x43B61022, 0x43B71022,
@@ -190,7 +226,8 @@ bool IsAddOnStorageController(const DevicePath& path) {
     efi::PciIoProtocol* pci = ControllerOf(path);
     size_t segment = 0, bus = 0, device = 0, function = 0;
     if (!pci || !pci->GetLocation || Failed(pci->GetLocation(pci, &segment, &bus, &device, &function))) return false;
-    const uint64_t base = kConfigurationSpace + (bus << 20 | device << 15 | function << 12);
+    if (bus > UINT8_MAX || device > 31 || function > 7) return false;
+    const uint64_t base = ConfigurationAddress(bus, device, function);
     Hardware& hardware = GetHardware();
     const uint32_t id = hardware.ReadMmio(base, AccessWidth::Dword);
     const uint32_t classCode = hardware.ReadMmio(base + kSubClassRegister, AccessWidth::Word);
@@ -221,17 +258,21 @@ void BuildStorageLines() {
         const std::optional<Drive> drive = SataDrive(handle);
         if (!drive) continue;
         Controller controller;
+        ModeRegister mode;
         if (drive->pci == chipset->link) {
             if (IsAddOnStorageController(drive->path)) continue;
             // Without the chipset's record nothing more can be placed.
-            if (!IsChipsetReachable()) return;
+            const std::optional<PciFunction> bridge = ChipsetBridge();
+            if (!bridge) return;
             controller = Controller::Chipset;
+            mode = {SecondaryBusOf(*bridge), {0, 1}};
         } else if (drive->pci == processor->bridge) {
             controller = Controller::Processor;
+            mode = ProcessorModeRegister(*processor);
         } else {
             continue;
         }
-        const std::optional<uint16_t> line = LineOf(*drive, controller, *processor);
+        const std::optional<uint16_t> line = LineOf(*drive, controller, *processor, mode);
         if (!line || *line >= kStorageLineCount) continue;
         if (const auto identify = ReadIdentify(*drive->info)) lines[*line] = LineText(*line, DescribeDrive(*identify));
     }

@@ -1,5 +1,7 @@
 // The board's read-outs, fan tuning and storage lines, against the reference board's simulated sensors and registers.
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "board/sensors/fan_controller.h"
 #include "include/protocols/board_register.h"
@@ -9,15 +11,19 @@
 #include "include/protocols/sensor.h"
 #include "include/variables/fan.h"
 #include "include/variables/overclock.h"
+#include "platform/base/format.h"
 #include "platform/base/protocols.h"
 #include "platform/base/strings.h"
 #include "platform/hardware/hardware.h"
+#include "platform/uefi/disk_info.h"
+#include "platform/uefi/pci_root_bridge_io.h"
 #include "setupui/board/board_info.h"
 #include "setupui/board/dram_readouts.h"
 #include "setupui/board/fan_tuning.h"
 #include "setupui/board/readout_text.h"
 #include "setupui/board/storage_lines.h"
 #include "setupui/board/working_variable.h"
+#include "tests/fake/devices/drive.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -255,6 +261,81 @@ TEST(StorageLines, DescribeADriveFromItsIdentifyData) {
     EXPECT_EQ(DescribeDrive(identify), u"QEMU HARDDISK (1000.2GB)");
     identify[0] = 0x8000;
     EXPECT_EQ(DescribeDrive(identify), u"QEMU HARDDISK ATAPI");
+}
+
+// A drive that Disk Info reports on the emulated machine's SATA controller.
+struct SataDisk {
+    efi::DiskInfoProtocol info{.Identify = Identify, .WhichIde = WhichIde};
+    uint32_t channel;
+    uint32_t device;
+    std::array<uint16_t, 256> identify{};
+    DevicePath path;
+    efi::Handle handle = nullptr;
+
+    SataDisk(uint16_t port, uint32_t ideDevice, std::string_view model)
+        : channel(port), device(ideDevice), path(fake::SataPath(port)) {
+        for (size_t i = 0; i < 40; ++i) {
+            const char c = i < model.size() ? model[i] : ' ';
+            identify[27 + i / 2] |= static_cast<uint16_t>(i % 2 ? c : c << 8);
+        }
+        constexpr uint32_t kSectors = 3'000'000;  // 1.536 GB without 48-bit addressing
+        identify[60] = kSectors & 0xFFFF;
+        identify[61] = kSectors >> 16;
+        EXPECT_FALSE(Failed(InstallProtocol(handle, efi::DevicePath::kGuid, const_cast<efi::DevicePath*>(path.Get()))));
+        EXPECT_FALSE(Failed(InstallProtocol(handle, info)));
+    }
+    static SataDisk& Of(efi::DiskInfoProtocol* self) { return *reinterpret_cast<SataDisk*>(self); }
+    static Status Identify(efi::DiskInfoProtocol* self, void* data, uint32_t* size) {
+        if (*size < sizeof Of(self).identify) return Status::BufferTooSmall;
+        std::memcpy(data, Of(self).identify.data(), sizeof Of(self).identify);
+        return Status::Success;
+    }
+    static Status WhichIde(efi::DiskInfoProtocol* self, uint32_t* channel, uint32_t* device) {
+        *channel = Of(self).channel;
+        *device = Of(self).device;
+        return Status::Success;
+    }
+};
+
+// The host bridge's configuration space, of which only the chipset SATA controller's sub-class is asked for.
+struct RootBridge {
+    static constexpr uint64_t kChipsetSataSubClass = efi::PciRootBridgeIoProtocol::Address(2, 0, 1, 0x0A);
+    efi::PciRootBridgeIoProtocol io{.Pci = {.Read = Read}};
+    static inline uint8_t subClass = 0x06;
+    static inline std::vector<uint64_t> reads;
+    static Status Read(efi::PciRootBridgeIoProtocol*, efi::PciIoWidth width, uint64_t address, size_t count,
+                       void* buffer) {
+        reads.push_back(address);
+        if (width != efi::PciIoWidth::Uint8 || count != 1) return Status::InvalidParameter;
+        *static_cast<uint8_t*>(buffer) = address == kChipsetSataSubClass ? subClass : 0xFF;
+        return Status::Success;
+    }
+};
+
+TEST_F(BoardInfo, PutsEachDriveOnItsConnectorByTheControllersMode) {
+    RootBridge bridge;
+    ASSERT_FALSE(Failed(InstallProtocol(bridge.io)));
+    const SataDisk first(0, 1, "FIRST DISK"), second(2, 0, "SECOND DISK"), third(4, 0, "THIRD DISK");
+    const std::u16string grey(readout::kGrey), white(readout::kWhite);
+    const auto line = [&](int port, std::u16string_view value) {
+        return grey + (port == 7 ? u"M.2: " : Format(u"SATA6G_%d: ", port)) + white + std::u16string(value);
+    };
+
+    RootBridge::subClass = 0x06;  // AHCI: the chipset's port map
+    BuildStorageLines();
+    ASSERT_FALSE(RootBridge::reads.empty());
+    EXPECT_EQ(RootBridge::reads.front(), RootBridge::kChipsetSataSubClass);
+    EXPECT_EQ(GetStorageLine(0), line(1, u"FIRST DISK (1.5GB)"));
+    EXPECT_EQ(GetStorageLine(1), line(2, u"N/A"));
+    EXPECT_EQ(GetStorageLine(2), line(3, u"THIRD DISK (1.5GB)"));
+    EXPECT_EQ(GetStorageLine(4), line(5, u"SECOND DISK (1.5GB)"));
+
+    RootBridge::subClass = 0x01;  // IDE: by channel and device, the second and third swapped, none beyond the M.2 line
+    BuildStorageLines();
+    EXPECT_EQ(GetStorageLine(0), line(1, u"N/A"));
+    EXPECT_EQ(GetStorageLine(2), line(3, u"FIRST DISK (1.5GB)"));
+    EXPECT_EQ(GetStorageLine(4), line(5, u"SECOND DISK (1.5GB)"));
+    EXPECT_EQ(GetStorageLine(6), line(7, u"N/A"));
 }
 
 using HardwareMonitor = SystemTest;
