@@ -5,15 +5,20 @@
 
 #include "include/protocols/fan_controller.h"
 #include "platform/base/protocols.h"
+#include "platform/hardware/hardware.h"
 
 namespace ovani::board {
 namespace {
 
-constexpr size_t kBanks = 3;
+constexpr size_t kBanks = std::tuple_size_v<FanControllerRegisters>;
 constexpr uint8_t kEnable = 0x80;
 constexpr uint8_t kSlopeBits = 0x7F;
 
-std::array<std::array<uint8_t, 256>, kBanks> registers;
+FanControllerRegisters registers;
+
+// The DC/PWM switch of the chassis headers: a set bit selects DC.
+constexpr uint64_t kDcSelect = 0xFEC30000;
+constexpr uint32_t kDcSwitchBits[kFanHeaders] = {0, 1u << 3, 1u << 4};
 
 struct HeaderRegisters {
     uint8_t control, startTemperature, fullTemperature, startDuty, slope, bendTemperature, bend;
@@ -71,6 +76,27 @@ void ResetFanController() {
         r[3] = start.startDuty;
         r[4] = start.slope;
     }
+}
+
+FanControllerRegisters SaveFanController() { return registers; }
+
+void RestoreFanController(const FanControllerRegisters& saved) { registers = saved; }
+
+void HoldFanDuty(size_t header, uint8_t duty) {
+    if (header >= kFanHeaders) return;
+    // Below a start temperature that is never reached, an enabled header keeps its start duty.
+    uint8_t* r = &registers[0][0x60 + 8 * header];
+    r[0] = kEnable;
+    r[1] = 0xFF;
+    r[2] = 0;
+    r[3] = duty;
+    r[4] = 0;
+    registers[2][0x11 + 16 * header] = 0;
+}
+
+bool IsDcDriven(size_t header) {
+    if (header >= kFanHeaders || kDcSwitchBits[header] == 0) return false;
+    return (GetHardware().ReadMmio(kDcSelect, AccessWidth::Dword) & kDcSwitchBits[header]) != 0;
 }
 
 Status InstallFanController() {

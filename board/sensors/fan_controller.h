@@ -7,6 +7,7 @@
 // it; bits 0 to 6 are a signed number of eighths).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/uefi/types.h"
@@ -20,6 +21,17 @@ uint8_t FanDuty(size_t header, int temperature);
 
 /// Gives every header the curve that the board starts with, before any setting was programmed.
 void ResetFanController();
+
+/// Every register of the controller, to put back after a measurement.
+using FanControllerRegisters = std::array<std::array<uint8_t, 256>, 3>;
+FanControllerRegisters SaveFanController();
+void RestoreFanController(const FanControllerRegisters& saved);
+
+/// Runs the header at one duty whatever the temperature, until its registers are programmed again.
+void HoldFanDuty(size_t header, uint8_t duty);
+
+/// A chassis header's board pin selects DC; the processor's header always drives by PWM.
+bool IsDcDriven(size_t header);
 
 [[nodiscard]] Status InstallFanController();
 

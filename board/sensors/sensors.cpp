@@ -1,5 +1,6 @@
 #include "board/sensors/sensors.h"
 
+#include "board/sensors/fan_calibration.h"
 #include "board/sensors/fan_controller.h"
 #include "include/protocols/sensor.h"
 #include "platform/base/protocols.h"
@@ -33,12 +34,15 @@ struct FanHeader {
     SensorId sensor;
     int32_t fullSpeedRpm;
     int32_t (*temperature)();
+    // Below this duty, in percent, the fan stalls: a lower voltage stops a motor sooner than shorter pulses do.
+    int32_t stallPercentPwm;
+    int32_t stallPercentDc;
 };
 
 constexpr FanHeader kFans[kFanHeaders] = {
-    {SensorId::ProcessorFan, 2400, ProcessorTemperature},
-    {SensorId::ChassisFan1, 1500, MotherboardTemperature},
-    {SensorId::ChassisFan2, 1300, MotherboardTemperature},
+    {SensorId::ProcessorFan, 2400, ProcessorTemperature, 12, 38},
+    {SensorId::ChassisFan1, 1500, MotherboardTemperature, 14, 41},
+    {SensorId::ChassisFan2, 1300, MotherboardTemperature, 10, 44},
 };
 
 int32_t ReadTemperature(SensorId sensor) {
@@ -64,12 +68,7 @@ int32_t ReadMillivolts(SensorId sensor) {
 
 int32_t ReadRpm(SensorId sensor) {
     for (size_t header = 0; header < kFanHeaders; ++header) {
-        const FanHeader& fan = kFans[header];
-        if (fan.sensor != sensor) continue;
-        const int32_t duty = FanDuty(header, fan.temperature() / 10);
-        if (duty == 0) return 0;
-        // A fan never turns quite evenly.
-        return fan.fullSpeedRpm * duty / 0xFF + Swing(Seconds(), 7, 9);
+        if (kFans[header].sensor == sensor) return FanRpm(header);
     }
     return 0;
 }
@@ -78,11 +77,22 @@ SensorProtocol sensors{.ReadTemperature = ReadTemperature, .ReadMillivolts = Rea
 
 }  // namespace
 
+int32_t FanRpm(size_t header) {
+    if (header >= kFanHeaders) return 0;
+    const FanHeader& fan = kFans[header];
+    const int32_t duty = FanDuty(header, fan.temperature() / 10);
+    const int32_t stallPercent = IsDcDriven(header) ? fan.stallPercentDc : fan.stallPercentPwm;
+    if (duty * 100 < stallPercent * 0xFF) return 0;
+    // A fan never turns quite evenly.
+    return fan.fullSpeedRpm * duty / 0xFF + Swing(Seconds(), 7, 9);
+}
+
 int32_t ProcessorTemperature() { return Wander(415, 30, 12); }
 int32_t MotherboardTemperature() { return Wander(342, 8, 3); }
 
 Status InstallSensors() {
     RETURN_IF_FAILED(InstallFanController());
+    RETURN_IF_FAILED(InstallFanCalibration());
     return InstallProtocol(sensors);
 }
 

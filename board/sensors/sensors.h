@@ -12,6 +12,10 @@ namespace ovani::board {
 int32_t ProcessorTemperature();
 int32_t MotherboardTemperature();
 
+/// What the fan on a header turns at now; 0 when its duty is too low for it to start.
+int32_t FanRpm(size_t header);
+
+/// The sensors, the fan controller, and the calibration that setup's Optimize All asks for.
 [[nodiscard]] Status InstallSensors();
 
 }  // namespace ovani::board

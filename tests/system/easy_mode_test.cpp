@@ -150,5 +150,32 @@ TEST_F(EasyMode, F6ProgramsEachProfileAndAppliesADraggedManualPoint) {
     EXPECT_TRUE(Features().isEasyModeShown());
 }
 
+TEST_F(EasyMode, OptimizeAllHasTheBoardCalibrateEachFanAndStartsTheCurvesThere) {
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    const uint8_t programmed = board::FanDuty(0, 40);
+    EXPECT_EQ(LiveFanRecord(FanItemOf(0))->minimumDuty, 51);
+    ClickText(u"CHA1 FAN");
+    ClickText(u"DC");  // the chassis fan now runs on a lower voltage, at which it stalls sooner
+    EXPECT_EQ(LiveFanRecord(FanItemOf(1))->minimumDuty, 153);
+
+    ClickText(u"Optimize All");
+    const auto found = firmware.variables.Get<FanCalibrateData>();
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(found.minimumPercent), std::end(found.minimumPercent)),
+              (std::vector<uint8_t>{16, 45, 14}));
+    const auto drives = firmware.variables.Get<FanCalibrateFlag>();
+    EXPECT_EQ(drives.fans[0], FanCalibration::Pwm);
+    EXPECT_EQ(drives.fans[1], FanCalibration::Dc);
+    EXPECT_EQ(drives.fans[2], FanCalibration::Pwm);
+    // The measurement left the fans on their programmed curves, and the manual curves now start at what was found.
+    EXPECT_EQ(board::FanDuty(0, 40), programmed);
+    for (const auto& [fan, percent] : {std::pair{0, 16}, std::pair{1, 45}, std::pair{2, 14}}) {
+        const FanCurveRecord& live = *LiveFanRecord(FanItemOf(fan));
+        EXPECT_EQ(live.minimumDuty, DutyFromPercent(percent)) << fan;
+        EXPECT_EQ(live.manual.y[0], DutyFromPercent(percent)) << fan;
+    }
+    SaveScreenshot("fan-page-optimized");
+}
+
 }  // namespace
 }  // namespace ovani::test
