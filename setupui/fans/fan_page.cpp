@@ -36,6 +36,7 @@ enum : NodeId {
     kApply,
     kChartBright,
     kChartDim,
+    kFirstFanButton,
 };
 
 struct FanEntry {
@@ -59,6 +60,11 @@ constexpr Box kEditorBox{.width = 515, .height = 266};
 constexpr auto kPointImage = ImageSource::FromPackage(1027);
 constexpr auto kActivePointImage = ImageSource::FromPackage(1028);
 constexpr auto kDimPointImage = ImageSource::FromPackage(1029);
+// The fan-off box: empty while the fan keeps turning, ticked when it may stop; each also when focused.
+constexpr auto kFanOnImage = ImageSource::FromPackage(273);
+constexpr auto kFanOnFocusedImage = ImageSource::FromPackage(274);
+constexpr auto kFanOffImage = ImageSource::FromPackage(275);
+constexpr auto kFanOffFocusedImage = ImageSource::FromPackage(276);
 
 struct FanPageState {
     WeakNode page;
@@ -175,14 +181,13 @@ constexpr PageRow kRows[] = {
      .handler = OnProfileButton,
      .tag = 4},
     {.id = kFanOffSwitch,
-     .control = Type::ToggleSwitch,
-     .box = {724, 573, 70, 25},
-     .style = {&theme::kSwitch, {{Attribute::SwitchLabels, SwitchLabels::OnOff}}},
-     .valueType = GuiValueType::Flag,
+     .control = Type::ImageButton,
+     .box = {761, 577, 18, 18},
+     .style = {nullptr, {{Image, kFanOnImage}, {FocusedImage, kFanOnFocusedImage}, {HoverImage, kFanOnFocusedImage}}},
      .handler = OnFanOffToggle},
     {.id = kFanOffLabel,
      .control = Type::Label,
-     .box = {800, 576, 120},
+     .box = {789, 576, 120},
      .style = {&theme::kBodyText},
      .text = str::kFanOff},
     {.id = kUndo,
@@ -221,6 +226,15 @@ void MarkProfile(FanProfile profile) {
     }
 }
 
+/// The fan whose curve is shown keeps its name lit while the focus is elsewhere.
+void MarkFan(size_t current) {
+    for (size_t fan = 0; fan < kFanCount; ++fan) {
+        ItemNode& button = Row(static_cast<NodeId>(kFirstFanButton + fan));
+        AppendAttribute(button.attributes, {TextColor, fan == current ? theme::kAccent : theme::kText});
+        button.Raise(UpdateLevel::Rebuild);
+    }
+}
+
 void SetUndoApplyEnabled(bool enabled) {
     for (const NodeId id : {kUndo, kApply})
         Row(id).Board().SetState(enabled ? ControlState::Normal : ControlState::Disabled);
@@ -231,6 +245,17 @@ void ShowModeSwitch(const CFanCurveEditor& editor) {
     BoardItem& toggle = Row(kModeSwitch).Board();
     toggle.SetState(fixed ? ControlState::Hidden : ControlState::Normal);
     toggle.SetValue(editor.GetHeaderMode() == FanHeaderMode::Pwm ? 1 : 0);
+}
+
+/// The box shows whether the chassis fan may stop below its first point.
+void ShowFanOff(bool off) {
+    ItemNode& box = Row(kFanOffSwitch);
+    box.Board().SetValue(off ? 1 : 0);
+    const ImageSource& focused = off ? kFanOffFocusedImage : kFanOnFocusedImage;
+    AppendAttribute(box.attributes, {Image, off ? kFanOffImage : kFanOnImage});
+    AppendAttribute(box.attributes, {FocusedImage, focused});
+    AppendAttribute(box.attributes, {HoverImage, focused});
+    box.Raise(UpdateLevel::Rebuild);
 }
 
 void UpdateFanOffControls(bool available, FanProfile profile) {
@@ -260,10 +285,11 @@ void ShowCurrentFan() {
     CFanCurveEditor* editor = CurrentEditor();
     if (!editor) return;
     ShowModeSwitch(*editor);
-    Row(kFanOffSwitch).Board().SetValue(editor->GetFanOff() ? 1 : 0);
+    ShowFanOff(editor->GetFanOff());
     UpdateFanOffControls(kFanList[fanPage.current].fanOffAvailable && editor->GetHeaderMode() == FanHeaderMode::Dc,
                          editor->GetCurveMode());
     MarkProfile(editor->GetCurveMode());
+    MarkFan(fanPage.current);
     SetUndoApplyEnabled(false);
     SyncNodeWidgets(Page());
 }
@@ -299,7 +325,8 @@ void BuildFanPage() {
     ItemNode& list = Row(kFanColumn);
     ItemNode& chartArea = Row(kChartArea);
     for (size_t fan = 0; fan < kFanCount; ++fan) {
-        AppendRow(list, {.control = Type::Button,
+        AppendRow(list, {.id = static_cast<NodeId>(kFirstFanButton + fan),
+                         .control = Type::Button,
                          .box = {.width = 128, .height = 29},
                          .style = {&theme::kFlatButton},
                          .text = kFanList[fan].name,
@@ -369,6 +396,7 @@ void OnProfileButton(BoardItem& button) {
         editor->SetCurvePoints(editor->GetCurveRecord().manual);
     }
     editor->SetCurveMode(profile);
+    ShowFanOff(editor->GetFanOff());
     UpdateFanOffControls(kFanList[fanPage.current].fanOffAvailable && editor->GetHeaderMode() == FanHeaderMode::Dc,
                          profile);
     MarkProfile(profile);
@@ -387,14 +415,17 @@ void OnModeToggle(BoardItem& toggle) {
     const FanProfile profile = editor->GetCurveMode();
     LoadEditor(fanPage.current, true);
     editor->SetCurveMode(profile);
+    ShowFanOff(editor->GetFanOff());
     UpdateFanOffControls(kFanList[fanPage.current].fanOffAvailable && mode == FanHeaderMode::Dc, profile);
     OnFanApply();
 }
 
-void OnFanOffToggle(BoardItem& toggle) {
+void OnFanOffToggle(BoardItem& box) {
     CFanCurveEditor* editor = CurrentEditor();
     if (!editor) return;
-    editor->SetFanOff(toggle.Value().Number() != 0);
+    const bool off = box.Value().Number() == 0;
+    editor->SetFanOff(off);
+    ShowFanOff(off);
     SetUndoApplyEnabled(true);
     SyncNodeWidgets(Page());
 }

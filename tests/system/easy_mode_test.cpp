@@ -177,5 +177,31 @@ TEST_F(EasyMode, OptimizeAllHasTheBoardCalibrateEachFanAndStartsTheCurvesThere) 
     SaveScreenshot("fan-page-optimized");
 }
 
+TEST_F(EasyMode, F6FanOffLetsAChassisFanOnDcStopUntilItIsSwitchedToPwm) {
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    const auto stored = [] {
+        return ReadAt<LumFan>(WorkingCache().View(*Tables().FindVariable(LumFan::kName, LumFan::kGuid)))->fans[1];
+    };
+    const auto stopsBelowFirstPoint = [] {
+        const FanCurveRecord& live = *LiveFanRecord(FanItemOf(1));
+        return board::FanDuty(1, live.manual.x[1] - 1) == 0;
+    };
+    ClickText(u"CHA1 FAN");
+    ClickText(u"DC");
+    ClickText(u"Manual");
+    firmware.Click(770, 586);  // the fan-off box
+    WaitForRest();
+    SaveScreenshot("fan-page-fan-off");
+    ClickText(u"Apply");
+    EXPECT_EQ(stored().allowStop, 1);
+    EXPECT_TRUE(LiveFanRecord(FanItemOf(1))->fanOff);
+    EXPECT_TRUE(stopsBelowFirstPoint());
+
+    ClickText(u"PWM");
+    EXPECT_FALSE(LiveFanRecord(FanItemOf(1))->fanOff);
+    EXPECT_FALSE(stopsBelowFirstPoint());
+}
+
 }  // namespace
 }  // namespace ovani::test
