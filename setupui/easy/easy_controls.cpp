@@ -10,6 +10,7 @@
 #include "engine/variables/cache.h"
 #include "gui/controls/picture.h"
 #include "include/protocols/memory_modules.h"
+#include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/hardware/hardware.h"
 #include "setupui/board/board_info.h"
@@ -161,6 +162,7 @@ void BuildEasyBootList() {
                          .tag = number})
             .Board()
             .SetValue(option->description);
+        DebugPrint("Easy mode boot option: %s\n", option->description);
     }
     grid.Board().SetValue(controls.listed);
     grid.Raise(UpdateLevel::Rebuild);

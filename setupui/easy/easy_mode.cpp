@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/hii/strings.h"
+#include "engine/text/color_sequence.h"
 #include "engine/ui/messages.h"
 #include "gui/charts/line_graph.h"
 #include "gui/containers/page_container.h"
@@ -527,6 +528,19 @@ void StartTemperatureGraph() {
     for (size_t i = 0; i < graph->GetSamples().size(); ++i) graph->AddSample(sample);
 }
 
+/// What the page first shows, line by line, for a reader of the log who has no screen at hand.
+void LogDashboard() {
+    std::vector<NodeId> lines = {kModelLine,       kProcessorLine, kSpeedLine,       kMemoryLine,
+                                 kTemperatureText, kCoreVoltage,   kBoardTemperature};
+    for (size_t line = 0; line < kStorageLineCount && FindNodeById(Page(), kSataList); ++line)
+        lines.push_back(static_cast<NodeId>(kFirstStorageLine + line));
+    for (const NodeId id : lines) DebugPrint("Easy mode: %s\n", StripColorSequences(Row(id).Value().Text()));
+    for (size_t fan = 0; fan < kDashboardFanCount; ++fan) {
+        if (const ItemNode* speed = easyState.fans[fan].speed)
+            DebugPrint("Easy mode: %s %s\n", GetString(kFanNames[fan]), speed->Board().Value().Text());
+    }
+}
+
 void ShowEasyModePage() {
     if (!easyState.page) BuildEasyModePage();
     ItemNode& page = Page();
@@ -538,6 +552,7 @@ void ShowEasyModePage() {
     InitFanTuning();
     RefreshEasyFanChart();
     UpdateFanSpinners(true);
+    if (!easyState.shownBefore) LogDashboard();
     easyState.shownBefore = true;
     DebugPrint("Setup mode: easy\n");
 }

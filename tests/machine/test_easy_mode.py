@@ -1,0 +1,144 @@
+"""The easy mode on the real machine: what its dashboard shows, the way to the Advanced mode and back, and the settings
+of its tuning panel and of the fan page, kept over a reset. Its clock, graphs and fan speeds never stand still, so the
+screen is awaited part by part."""
+
+import re
+
+from harness.machine import differs
+
+BOOT_FILE = {"EFI/BOOT/BOOTX64.EFI": b"not a program"}
+SETUP_TUNING_PRESET = 451  # the byte after the one that opens setup in the easy mode
+OPTIMAL = 2
+CPU_FAN_PROFILE = 1  # of LumFan
+CPU_FAN_MIDDLE_PERCENT = 9
+MANUAL = 3
+
+# Boxes at 1024x768.
+INFORMATION = (0, 86, 310, 214)  # model, processor, speed and memory, which stand still
+PRESET = (805, 175, 945, 292)  # the preset's picture and name, between its arrows
+FAN_CHART = (304, 233, 850, 522)
+DIALOG = (200, 240, 822, 630)
+OUT_OF_THE_WAY = (1015, 760)
+
+
+def point_at(machine, x, y):
+    """Moves the pointer and waits until it is drawn there, so that a button pressed next lands on its target."""
+    before = machine.screenshot()
+    machine.move_pointer(x, y)
+    machine.wait_for_change(before, (x - 2, y - 2, x + 20, y + 28))
+
+
+def click_at(machine, x, y):
+    point_at(machine, x, y)
+    machine.button(True)
+    machine.button(False)
+
+
+def enter_easy_mode(machine):
+    machine.wait_for_log("^POST: sign-on")
+    machine.press("del")
+    machine.wait_for_log("^Setup mode: easy")
+    machine.settled_screen(INFORMATION, looks=3)
+    point_at(machine, *OUT_OF_THE_WAY)
+    return machine.settled_screen(INFORMATION, looks=3)
+
+
+def save_and_reset(machine):
+    """F10 lists the changes; its Ok saves them and resets the machine, which comes back to POST."""
+    before = machine.screenshot()
+    machine.press("f10")
+    machine.wait_for_change(before, DIALOG)
+    machine.settled_screen(DIALOG, looks=3)
+    machine.press("enter")
+    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
+
+
+def shown_lines(machine):
+    return re.findall(r"^Easy mode: (.*)$", machine.log, re.MULTILINE)
+
+
+def test_the_dashboard_shows_the_board_its_disk_and_boot_options_and_f7_switches_modes(machine):
+    machine.add_disk(BOOT_FILE, megabytes=1500)
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    machine.screenshot("easy-mode")
+
+    shown = shown_lines(machine)
+    model, processor, speed, memory, temperature, voltage, board_temperature, *rest = shown
+    storage, fans = rest[:7], rest[7:]
+    assert re.fullmatch(r"\S.* BIOS Ver\. \d+", model)
+    assert processor.endswith("Processor") and speed == "Speed: 3600 MHz"
+    assert memory == "Memory: 32768 MB (DDR4 3200MHz)"
+    assert re.fullmatch(r"\d\d.C", temperature) and re.fullmatch(r"\d\d.C", board_temperature)
+    assert re.fullmatch(r"1\.3\d\d V", voltage)
+    assert storage[0] == "SATA6G_1: QEMU HARDDISK (1.5GB)" and storage[6] == "M.2: N/A"
+    assert [re.sub(r" \d+ RPM$", "", fan) for fan in fans] == ["CPU FAN", "CHA1 FAN", "CHA2 FAN"]
+    assert not any("N/A" in line for line in shown[:7] + fans)
+    assert re.findall(r"^Easy mode boot option: (.*)$", machine.log, re.MULTILINE) == ["UEFI OS (QEMU HARDDISK)"]
+
+    machine.press("f7")
+    machine.wait_for_log("^Setup mode: advanced")
+    machine.settled_screen(name="easy-mode-left")
+    machine.press("f7")
+    machine.wait_for_log("^Setup mode: easy")
+    machine.settled_screen(INFORMATION, looks=3)
+
+
+def test_a_stepped_tuning_preset_is_saved_by_f10_and_shown_after_the_reset(machine):
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    normal = machine.settled_screen(PRESET, looks=3)
+    click_at(machine, 961, 277)  # the arrow to the next preset
+    machine.wait_for_change(normal, PRESET)
+    point_at(machine, *OUT_OF_THE_WAY)
+    optimal = machine.settled_screen(PRESET, looks=3, name="easy-mode-preset")
+    save_and_reset(machine)
+    assert machine.variables.get("Setup")[SETUP_TUNING_PRESET] == OPTIMAL
+
+    enter_easy_mode(machine)
+    after = machine.settled_screen(PRESET, looks=3)
+    assert not differs(optimal, after, PRESET)
+    assert differs(normal, after, PRESET)
+
+
+def open_fan_page(machine):
+    before = machine.screenshot()
+    machine.press("f6")
+    machine.wait_for_change(before, FAN_CHART)
+    return machine.settled_screen(FAN_CHART)
+
+
+def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(machine):
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    standard = open_fan_page(machine)
+    click_at(machine, 667, 585)  # Manual
+    machine.wait_for_change(standard, FAN_CHART)
+    machine.settled_screen(FAN_CHART)
+
+    # The middle point, at 50 degrees and 50 percent, dragged up by 40 pixels; then Apply.
+    point_at(machine, 583, 377)
+    machine.button(True)
+    point_at(machine, 583, 357)
+    point_at(machine, 583, 337)
+    machine.button(False)
+    click_at(machine, 691, 656)
+    point_at(machine, *OUT_OF_THE_WAY)
+    machine.settled_screen(name="easy-mode-fan-page")
+    # Opened again, the page puts the points where the stored percentages are.
+    machine.press("esc")
+    machine.wait_for_log("^Setup mode: easy")
+    applied = open_fan_page(machine)
+    machine.press("esc")
+    machine.wait_for_log("^Setup mode: easy")
+    save_and_reset(machine)
+    cpu_fan = machine.variables.get("LumFan")[:18]
+    assert cpu_fan[CPU_FAN_PROFILE] == MANUAL and cpu_fan[CPU_FAN_MIDDLE_PERCENT] > 50
+
+    enter_easy_mode(machine)
+    after = open_fan_page(machine)
+    machine.screenshot("easy-mode-fan-page-after-reset")
+    assert not differs(applied, after, FAN_CHART)
