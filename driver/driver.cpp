@@ -8,6 +8,7 @@
 #include "engine/core/startup.h"
 #include "engine/post_state.h"
 #include "engine/text_setup/services.h"
+#include "gui/controls/edit_box.h"
 #include "post/boot/entries.h"
 #include "post/boot/launcher.h"
 #include "post/boxes/boxes.h"
@@ -15,10 +16,13 @@
 #include "post/controls/marked_control_actions.h"
 #include "post/flow/flow_state.h"
 #include "post/flow/post_flow.h"
+#include "post/platform/setup_utility.h"
 #include "post/screen/boot_graphics_table.h"
 #include "post/screen/logo.h"
 #include "post/screen/post_screen.h"
 #include "post/security/drive_security.h"
+#include "setupui/dialogs/edit_dialog.h"
+#include "setupui/profiles/user_profile.h"
 #include "setupui/session/features.h"
 
 namespace ovani {
@@ -136,11 +140,18 @@ void BindDrivePasswords(SetupFeatures& features) {
     };
 }
 
+// The members of the setup utility protocol through which other drivers reach the graphical setup's pages.
+void BindSetupUtility() {
+    BindSetupUtilityGraphics(
+        {.editBoxState = GetEditBoxState, .showEditBox = ShowEditBox, .launchUserProfile = LaunchUserProfile});
+}
+
 }  // namespace
 
 Status StartDriver(efi::Handle image) {
     SetHookTable(HookTable());
     BindGraphicalSetup();
+    BindSetupUtility();
     Hosts().post = &postHosts;
     SetLaunchHost(&postHosts);
     SpecialActions().selectSecurityDrive = SelectSecurityDrive;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/forms/readings.h"
+#include "board/profiles/profile_service.h"
 #include "board/strings/monitor.h"
 #include "include/protocols/post_services.h"
 #include "include/variables/fan.h"
@@ -41,7 +42,7 @@ class BoardFormDriver final : public FormDriver {
             case BrowserAction::Changing:
                 return Check(id, request.value);
             case BrowserAction::Changed:
-                return Act(id);
+                return Act(id, request.next);
             default:
                 return Status::Unsupported;
         }
@@ -70,7 +71,7 @@ class BoardFormDriver final : public FormDriver {
         return Status::Success;
     }
 
-    Status Act(CallbackId id) {
+    Status Act(CallbackId id, efi::BrowserActionRequest& next) {
         switch (id) {
             case CallbackId::VariableStoreUsage:
                 ShowVariableStoreUsage(*this);
@@ -79,6 +80,14 @@ class BoardFormDriver final : public FormDriver {
                 return EditInBrowser<SetupLedData>([](SetupLedData& led) { led.modeCopy = led.mode; });
             case CallbackId::ClearFanCalibration:
                 return ClearFanCalibration();
+            case CallbackId::UserProfile:
+                // The page itself tells the user why it did not open.
+                static_cast<void>(OpenUserProfile());
+                return Status::Success;
+            case CallbackId::StartPage:
+                // Leaving a tab is the setup's way back to its Start page; it asks before it drops the changes.
+                next = efi::BrowserActionRequest::FormDiscardExit;
+                return Status::Success;
             default:
                 return Status::Success;
         }

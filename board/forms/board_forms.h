@@ -17,6 +17,8 @@ enum class CallbackId : efi::QuestionId {
     HealthDrivers,
     Lighting,
     ClearFanCalibration,
+    UserProfile,
+    StartPage,
     FirstSensor = 0x100,
     FirstDramTiming = 0x200,
     EndOfDramTimings = 0x300,

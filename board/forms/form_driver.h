@@ -28,6 +28,8 @@ public:
     Status Uninstall();
 
     efi::HiiHandle Forms() const { return forms_; }
+    /// The variables of the forms, as the ROM lists them.
+    std::span<const FormVariable> Variables() const { return variables_; }
     /// In the platform's language, else in English.
     std::u16string GetString(StringId id) const;
     /// In every language.

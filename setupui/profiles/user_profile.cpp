@@ -347,6 +347,7 @@ std::optional<Bytes> BuildSettingsText(const efi::Time& time) {
 
 Status LaunchUserProfile(ProfileService service) {
     if (!service) return Status::InvalidParameter;
+    if (!IsSetupRunning()) return Status::NotStarted;
     const bool loaded = Succeeded(LoadVolumeList());
     std::vector<Volume> usb = loaded ? Volumes().OnUsb() : std::vector<Volume>{};
     if (usb.empty()) {

@@ -42,9 +42,13 @@ protected:
         if (firmware.GetState() == fake::State::Running) CloseSetup();
     }
 
+    // The board's entry on the exit tab leads there, once the user agrees to drop unsaved changes.
     void ShowStart() {
-        Features().showStartPage();
+        OpenTab(u"Exit");
+        EnterRow(u"Back to the Start Page");
+        firmware.Press(fake::kEnter);
         WaitForRest();
+        ASSERT_TRUE(ShowsText(u"Drag a tile to give it another place."));
     }
 };
 

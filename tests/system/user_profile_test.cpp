@@ -4,12 +4,9 @@
 
 #include <cstring>
 
-#include "engine/questions/control_values.h"
-#include "engine/variables/cache.h"
-#include "platform/base/pool.h"
+#include "board/profiles/profile_service.h"
 #include "platform/base/strings.h"
 #include "setupui/profiles/user_profile.h"
-#include "setupui/session/features.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -20,31 +17,8 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr fake::Key kF2{efi::kScanF2, 0}, kF8{efi::kScanF8, 0};
+constexpr fake::Key kF2{efi::kScanF2, 0};
 constexpr fake::Key kCtrlF2 = fake::Key(efi::kScanF2, 0).With(efi::kLeftControlPressed);
-constexpr std::string_view kBoardTag = "BRASK";
-
-// A profile is the board's tag and then the whole working copy of the variable that holds the tested question.
-uint32_t profileVariable = 0;
-
-int64_t TestProfileService(uint64_t operation, uint64_t* size, void** buffer) {
-    if (operation == 1) {
-        const ByteSpan settings = WorkingCache().View(profileVariable);
-        auto* bytes = static_cast<uint8_t*>(AllocatePool(kBoardTag.size() + settings.size()));
-        std::memcpy(bytes, kBoardTag.data(), kBoardTag.size());
-        std::memcpy(bytes + kBoardTag.size(), settings.data(), settings.size());
-        *buffer = bytes;
-        *size = kBoardTag.size() + settings.size();
-        return 0;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(*buffer);
-    if (*size < kBoardTag.size() || std::memcmp(bytes, kBoardTag.data(), kBoardTag.size()) != 0) return -2;
-    const ByteSpan settings(bytes + kBoardTag.size(), *size - kBoardTag.size());
-    if (settings.size() != WorkingCache().View(profileVariable).size()) return -1;
-    return Succeeded(WorkingCache().Write(profileVariable, 0, settings)) ? 0 : 5;
-}
-
-Status launched = Status::NotStarted;
 
 Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
@@ -54,11 +28,10 @@ protected:
         if (firmware.GetState() == fake::State::Running) CloseSetup();
     }
 
-    // The board opens the page from its tools tab; here a key of the test does.
+    // As the user does: the board's entry on the tools tab, through the setup utility protocol.
     void Open() {
-        Features().hotKeys.push_back({efi::kScanF8, [] { launched = LaunchUserProfile(TestProfileService); }});
-        firmware.Press(kF8);
-        WaitForRest();
+        OpenTab(u"Tools");
+        EnterRow(u"OVANI User Profile");
     }
 
     void Answer(fake::Key key = fake::kEnter) {
@@ -73,69 +46,81 @@ protected:
         Answer();
     }
 
-    uint8_t Setting() {
-        const QuestionField field = FieldOf(Control(u"Overclock Tuner"));
-        profileVariable = field.variable;
-        return WorkingCache().View(field.variable)[field.offset];
-    }
-    void ChangeSetting(uint8_t value) {
-        const QuestionField field = FieldOf(Control(u"Overclock Tuner"));
-        ASSERT_TRUE(Succeeded(WorkingCache().Write(field.variable, field.offset, BytesOf(value))));
+    void Leave() {
+        Answer(fake::kEsc);
+        ASSERT_TRUE(ShowsText(u"Do you want to exit OVANI User Profile?"));
+        Answer();
+        ASSERT_FALSE(ShowsText(u"File Path: "));
     }
 
-    void TearDown() override {
-        if (!Features().hotKeys.empty() && Features().hotKeys.back().scanCode == efi::kScanF8)
-            Features().hotKeys.pop_back();
+    std::u16string Tuner() {
+        OpenTab(u"Tuning");
+        FocusRow(u"Overclock Tuner");
+        return TextRightOf(u"Overclock Tuner");
     }
 };
 
 TEST_F(UserProfile, SavesAProfileAndLoadsItBackAfterAChange) {
     fake::Drive& stick = firmware.AddUsbDrive();
     EnterSetup();
-    const uint8_t saved = Setting();
+    ASSERT_EQ(Tuner(), u"Auto");
     Open();
     EXPECT_TRUE(ShowsText(u"File Path: fs0:\\"));
     SaveAs(kF2, u"mine");
     EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\mine.CMO"));
     Answer();
     EXPECT_THAT(stick.files.List(), ElementsAre(u"mine.CMO"));
+    const Bytes profile = *stick.files.Find(u"mine.CMO");
     SaveScreenshot("user_profile");
+    Leave();
+    EXPECT_EQ(FocusedRow(), u"OVANI User Profile");
 
-    ChangeSetting(saved + 1);
-    // The folder list now holds the file; Enter loads it.
+    OpenTab(u"Tuning");
+    ChooseOption(u"Overclock Tuner", u"Manual");
+    ASSERT_EQ(Tuner(), u"Manual");
+    Open();
+    // The folder list holds the file; Enter loads it.
     Answer();
     EXPECT_TRUE(ShowsText(u"Do you want to load the BIOS settings?"));
     Answer();
     EXPECT_TRUE(ShowsText(u"BIOS settings loaded successfully!"));
     Answer();
-    EXPECT_EQ(Setting(), saved);
+    Leave();
+    EXPECT_EQ(Tuner(), u"Auto");
 
-    // A shorter profile under the same name replaces the file whole, and leaves nothing beside it.
+    // A shorter file under the same name is replaced whole, and nothing is left beside it.
     stick.files.Put(u"mine.CMO", ToBytes(BytesOf(uint64_t{0})));
+    Open();
     SaveAs(kF2, u"mine");
     Answer();
     EXPECT_THAT(stick.files.List(), ElementsAre(u"mine.CMO"));
-    EXPECT_EQ(stick.files.Find(u"mine.CMO")->size(), kBoardTag.size() + WorkingCache().View(profileVariable).size());
-
-    Answer(fake::kEsc);
-    EXPECT_TRUE(ShowsText(u"Do you want to exit OVANI User Profile?"));
-    Answer();
-    EXPECT_EQ(launched, Status::Success);
+    EXPECT_EQ(*stick.files.Find(u"mine.CMO"), profile);
 }
 
 TEST_F(UserProfile, RefusesAFileForAnotherBoardAndLeavesTheSettings) {
     fake::Drive& stick = firmware.AddUsbDrive();
-    stick.files.Put(u"other.CMO", Ascii("OTHER-BOARD"));
-    stick.files.Put(u"mixed.Cmo", Ascii("BRASK"));
     EnterSetup();
-    const uint8_t before = Setting();
+    Open();
+    SaveAs(kF2, u"other");
+    Answer();
+    // The same settings, as another board's firmware would write them.
+    Bytes other = *stick.files.Find(u"other.CMO");
+    const size_t model = offsetof(board::ProfileHeader, model);
+    std::memcpy(&other[model], "Brask M200", 10);
+    stick.files.Put(u"other.CMO", other);
+    stick.files.Put(u"mixed.Cmo", other);
+    Leave();
+    OpenTab(u"Tuning");
+    ChooseOption(u"Overclock Tuner", u"Manual");
+
     Open();
     EXPECT_FALSE(ShowsText(u"mixed.Cmo"));
     Answer();
     Answer();
     EXPECT_TRUE(ShowsText(u"(File is not for this platform)"));
     Answer();
-    EXPECT_EQ(Setting(), before);
+    Leave();
+    EXPECT_EQ(Tuner(), u"Manual");
 }
 
 TEST_F(UserProfile, WritesTheSettingsListAsText) {
@@ -197,7 +182,8 @@ TEST_F(UserProfile, WithoutAStickThePageDoesNotOpen) {
     Open();
     EXPECT_TRUE(ShowsText(u"Unable to launch OVANI User Profile"));
     Answer();
-    EXPECT_EQ(launched, Status::LoadError);
+    EXPECT_FALSE(ShowsText(u"File Path: "));
+    EXPECT_EQ(FocusedRow(), u"OVANI User Profile");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The exit tab.
+#include "board/forms/board_forms.h"
 #include "board/forms/pages/main_formset.h"
+#include "board/strings/entries.h"
 #include "board/strings/exit.h"
 #include "include/main_formset.h"
 
@@ -34,6 +36,7 @@ void AddExitTab(FormsetBuilder& forms, SharedVariables& shared) {
         add(RestoreUserDefaults, {str::kRestoreUserDefaults, str::kRestoreUserDefaultsHelp});
         AddSeparator(forms);
         AddShellLauncher(forms);
+        forms.Action({str::kStartPage, str::kStartPageHelp}).Callback(CallbackId::StartPage);
     });
 }
 

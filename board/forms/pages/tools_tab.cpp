@@ -1,6 +1,7 @@
 // The tools tab.
 #include "board/forms/board_forms.h"
 #include "board/forms/pages/main_formset.h"
+#include "board/strings/entries.h"
 #include "board/strings/tools.h"
 #include "include/engine_variable_index.h"
 #include "include/main_formset.h"
@@ -26,6 +27,7 @@ void AddToolsTab(FormsetBuilder& forms, SharedVariables& shared) {
     forms.Form(form::kTools, str::kToolsTab, [&] {
         forms.Hidden(callbacks);
         AddExitAction(forms, shared, ExitActionId::FlashUtility, {str::kFlashUtility, str::kFlashUtilityHelp});
+        forms.Action({str::kUserProfile, str::kUserProfileHelp}).Callback(CallbackId::UserProfile);
         forms.Special(callbacks, CallbackId::VariableStoreUsage, [&] {
             forms.SubPage(page::kVariableStore, {str::kVariableStore, str::kVariableStoreHelp},
                           [&] { AddVariableStore(forms); });
