@@ -72,17 +72,19 @@ const Tile kTileTable[kTileCount] = {
     {str::kStartBbs, art::kBbsTile, art::kActiveBbsTile, ShowBbsPage},
 };
 
-constexpr int kTileWidth = 160;
-constexpr int kTileHeight = 200;
+// The tiles stand in one line near the foot of the page, which scrolls sideways to the tile that has the focus.
+constexpr int kTileWidth = 195;
+constexpr int kTileHeight = 122;
+constexpr Box kTileBox{0, 450, kTileWidth, kTileHeight};
+/// The line's height beyond the grid's, for tiles that stand that low in it.
+constexpr int kTileLineExtra = 100;
 
 const Style kTileStyle{&theme::kButton,
-                       {{Width, kTileWidth},
-                        {Height, kTileHeight},
-                        {Fill, false},
+                       {{Fill, false},
                         {Border, false},
                         {FontSize, theme::kHeadingSize},
                         {TextAlignY, theme::kAlignEnd},
-                        {MarginY, 16},
+                        {MarginY, 12},
                         {FocusedTextColor, theme::kAccent}}};
 
 class TileItem final : public BoardItem {
@@ -112,13 +114,13 @@ public:
 constexpr PageRow kStartRows[] = {
     {.control = Type::Page, .box = kFullScreen, .style = {&theme::kOpaquePage}, .item = MakeItem<StartRoot>},
     {.control = Type::StateImage, .box = kFullScreen, .style = {&theme::kBackdrop}},
-    {.control = Type::Label, .box = {90, 50, 400}, .style = {&theme::kTitle, {{FontSize, 40}}}, .text = str::kStart},
     {.id = kTiles,
      .control = Type::Grid,
-     .box = {90, 250, 844, kTileHeight + 8},
-     .style = {nullptr, {{LayoutHorizontal, 1}, {ListStart, 1}, {ListGap, 10}}},
+     .box = {90, 105, 844, 508},
+     .style = {nullptr, {{LayoutHorizontal, 1}, {LayoutCrossSize, kTileLineExtra}}},
      .item = MakeItem<TileGrid>},
     {.control = Type::Label, .box = {90, 705, 700}, .style = {&theme::kNote}, .text = str::kStartFooter},
+    {.control = Type::Label, .box = {90, 50, 400}, .style = {&theme::kTitle, {{FontSize, 50}}}, .text = str::kStart},
 };
 
 ItemNode& BuildStartPage() {
@@ -128,6 +130,7 @@ ItemNode& BuildStartPage() {
     for (const uint16_t row : pages.tileOrder) {
         const Tile& tile = kTileTable[row - kFirstTile];
         ItemNode& node = AppendRow(grid, {.control = Type::Button,
+                                          .box = kTileBox,
                                           .style = {&kTileStyle},
                                           .text = tile.text,
                                           .tag = row,

@@ -23,10 +23,14 @@ Bytes Stored(std::vector<uint16_t> order) {
                  reinterpret_cast<const uint8_t*>(order.data() + order.size()));
 }
 
-std::vector<std::u16string> TilesFromLeft() {
+// In the order of the table.
+constexpr const char16_t* kTileNames[] = {u"Setup", u"Exit", u"Shell", u"Boot Order", u"BBS Menu"};
+
+// The line of tiles is wider than the page, and scrolls to the tile that has the focus.
+std::vector<std::u16string> TilesInSight() {
     std::vector<VisibleText> tiles;
     for (const VisibleText& text : VisibleTexts()) {
-        for (const auto* name : {u"Setup", u"Exit", u"Shell", u"Boot Order", u"BBS Menu"}) {
+        for (const auto* name : kTileNames) {
             if (text.text == name && text.rect.top > 240) tiles.push_back(text);
         }
     }
@@ -73,13 +77,21 @@ TEST_F(StartPages, DraggedTilesKeepTheirOrderAfterASave) {
     EnterSetup();
     ShowStart();
     SaveScreenshot("start_page");
-    ASSERT_THAT(TilesFromLeft(), ElementsAre(u"BBS Menu", u"Boot Order", u"Shell", u"Exit", u"Setup"));
+    ASSERT_THAT(TilesInSight(), ElementsAre(u"BBS Menu", u"Boot Order", u"Shell", u"Exit"));
+    for (int i = 0; i < 4; ++i) firmware.Press(fake::kRight);
+    WaitForRest();
+    EXPECT_EQ(FocusedText(), u"Setup");
+    EXPECT_EQ(TilesInSight().back(), u"Setup");
+    firmware.Press(fake::Key{efi::kScanHome, 0});
+    WaitForRest();
+    ASSERT_EQ(TilesInSight().front(), u"BBS Menu");
+
     const auto bbs = FindText(u"BBS Menu");
     const auto exit = FindText(u"Exit");
     ASSERT_TRUE(bbs && exit);
-    firmware.Drag(bbs->CenterX(), bbs->CenterY() - 80, exit->CenterX() + 10, exit->CenterY() - 80);
+    firmware.Drag(bbs->CenterX(), bbs->CenterY() - 40, exit->CenterX() + 10, exit->CenterY() - 40);
     WaitForRest();
-    const auto moved = TilesFromLeft();
+    const auto moved = TilesInSight();
     ASSERT_NE(moved.front(), u"BBS Menu");
 
     ClickText(u"Setup");
@@ -91,12 +103,17 @@ TEST_F(StartPages, DraggedTilesKeepTheirOrderAfterASave) {
     ASSERT_EQ(firmware.GetState(), fake::State::Reset);
     const auto* stored = firmware.variables.Find(u"FPLayoutOrder", kLayoutOrderGuid);
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->data.size(), 10u);
+    ASSERT_EQ(stored->data.size(), 10u);
+    std::vector<std::u16string> order;
+    for (size_t i = 0; i < 10; i += 2) order.push_back(kTileNames[stored->data[i] - kFirstTile]);
+    EXPECT_TRUE(std::equal(moved.begin(), moved.end(), order.begin()));
 
     firmware.resetType.reset();
     EnterSetup();
     ShowStart();
-    EXPECT_EQ(TilesFromLeft(), moved);
+    const auto shown = TilesInSight();
+    EXPECT_GE(shown.size(), 4u);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), order.begin()));
 }
 
 TEST_F(StartPages, BootOrderTilesAreTheOptionsAndADraggedOrderIsWritten) {
