@@ -67,19 +67,35 @@ Ipv4Address ToAddress(uint32_t number) {
 }  // namespace
 
 /// The platform's IPv4 takes a gateway only on the station's own network, and a point-to-point link has none: the
-/// smallest network that holds both ends, and no smaller than four addresses, makes the peer that gateway. The
-/// board's filter carries every frame into the session, whatever its next hop.
+/// smallest network of at least four addresses that holds both ends makes the peer that gateway. When the ends are
+/// far apart, a neighbour of the station stands in for the peer: the board's filter carries every frame into the
+/// session, whatever its next hop.
 NetRouteInfo PointToPointRoute(Ipv4Address station, Ipv4Address peer, NetRouteEntry& gateway) {
+    constexpr unsigned kLongest = 30;
+    constexpr unsigned kShortest = 8;
     const uint32_t ours = ToNumber(station);
     const uint32_t theirs = ToNumber(peer);
-    unsigned prefix = 30;
-    while (prefix > 1 && (ours >> (32 - prefix)) != (theirs >> (32 - prefix))) --prefix;
-    uint32_t mask = ~uint32_t{0} << (32 - prefix);
+    const auto maskOf = [](unsigned prefix) { return ~uint32_t{0} << (32 - prefix); };
     // Neither end may be its network's own address or its broadcast.
-    const auto isHost = [&](uint32_t address) { return (address & ~mask) != 0 && (address & ~mask) != ~mask; };
-    while (prefix > 1 && !(isHost(ours) && isHost(theirs))) mask = ~uint32_t{0} << (32 - --prefix);
+    const auto isHost = [](uint32_t address, uint32_t mask) {
+        return (address & ~mask) != 0 && (address & ~mask) != ~mask;
+    };
+    for (unsigned prefix = kLongest; prefix >= kShortest; --prefix) {
+        const uint32_t mask = maskOf(prefix);
+        if ((ours & mask) == (theirs & mask) && isHost(ours, mask) && isHost(theirs, mask) && ours != theirs) {
+            gateway = {{}, {}, peer};
+            return {station, ToAddress(mask), 1, &gateway};
+        }
+    }
+    for (unsigned prefix = kLongest; prefix >= kShortest; --prefix) {
+        const uint32_t mask = maskOf(prefix);
+        if (!isHost(ours, mask)) continue;
+        const uint32_t neighbour = (ours & ~mask) == 1 ? ours + 1 : ours - 1;
+        gateway = {{}, {}, ToAddress(neighbour)};
+        return {station, ToAddress(mask), 1, &gateway};
+    }
     gateway = {{}, {}, peer};
-    return {station, ToAddress(mask), 1, &gateway};
+    return {station, ToAddress(maskOf(kLongest)), 1, &gateway};
 }
 
 void PppoeAccount::Wipe() {

@@ -26,6 +26,9 @@ for module in {" ".join(MODULES)}; do insmod /lib/modules/$module.ko; done
 ip link set lo up
 ip link set eth0 up
 pppoe-server -F -I eth0 -S BIOS -C concentrator -L {SERVER_ADDRESS} -R {CLIENT_ADDRESS} -N 1 &
+[ -x /usr/sbin/dnsmasq ] && /usr/sbin/dnsmasq -k -u root --no-resolv --no-hosts --log-queries --log-facility=- \
+    --address=/factory.ovani.test/{SERVER_ADDRESS} --address=/update.ovani.test/{SERVER_ADDRESS} &
+[ -d /www ] && httpd -f -v -p 80 -h /www &
 echo "peer: ready"
 while ! ip addr show ppp0 2>/dev/null | grep -q {SERVER_ADDRESS}; do sleep 1; done
 echo "peer: link up"
@@ -59,8 +62,9 @@ def _copy(root, source, target=None):
     shutil.copy2(os.path.realpath(source), destination)
 
 
-def make_initramfs(folder, auth, account, password):
-    """The concentrator's whole system, asking for PAP or CHAP with one account."""
+def make_initramfs(folder, auth, account, password, www=None):
+    """The concentrator's whole system, asking for PAP or CHAP with one account. With `www` (path to bytes) it is
+    also the update server: a resolver for the update hosts and a web server, reached only through the session."""
     image, modules = _kernel()
     root = folder / "root"
     shutil.rmtree(root, ignore_errors=True)
@@ -75,6 +79,15 @@ def make_initramfs(folder, auth, account, password):
         _copy(root, program)
         for library in _libraries(program):
             _copy(root, library)
+    if www:
+        for program in ["/usr/sbin/dnsmasq"]:
+            _copy(root, program)
+            for library in _libraries(program):
+                _copy(root, library)
+        for path, data in www.items():
+            target = root / "www" / path.lstrip("/")
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_bytes(data)
     ppp = root / "etc/ppp"
     ppp.mkdir(parents=True, exist_ok=True)
     (ppp / "options").write_text("")
@@ -95,8 +108,9 @@ def make_initramfs(folder, auth, account, password):
 
 
 class PppPeer:
-    def __init__(self, folder, auth="pap", account="ovani", password="pass-word", port=0):
+    def __init__(self, folder, auth="pap", account="ovani", password="pass-word", port=0, www=None):
         self.folder = Path(folder)
+        self.www = www
         self.auth, self.account, self.password = auth, account, password
         self.port = port
         self.process = None
@@ -111,7 +125,7 @@ class PppPeer:
         return f"socket,udp=127.0.0.1:{peer_port},localaddr=127.0.0.1:{own_port}"
 
     def start(self, own_port, peer_port):
-        image, archive = make_initramfs(self.folder, self.auth, self.account, self.password)
+        image, archive = make_initramfs(self.folder, self.auth, self.account, self.password, self.www)
         self.process = subprocess.Popen(
             ["qemu-system-x86_64", "-machine", "pc", "-m", "256", "-nographic", "-no-reboot",
              "-kernel", str(image), "-initrd", str(archive), "-append", "console=ttyS0 panic=-1",

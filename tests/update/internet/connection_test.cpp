@@ -218,5 +218,31 @@ TEST_F(InternetUpdateRoad, ConnectsWithFixedAddressesWhereTheBoardOffersThem) {
     EXPECT_TRUE(Check(result));
 }
 
+// The platform takes a gateway only on its own network: the link's route makes the peer one, whatever the two ends.
+TEST(PointToPointRoute, PutsThePeerOnTheStationsOwnNetwork) {
+    struct Case {
+        Ipv4Address station, peer, mask, gateway;
+    };
+    const Case cases[] = {
+        {{{10, 0, 0, 2}}, {{10, 0, 0, 1}}, {{255, 255, 255, 252}}, {{10, 0, 0, 1}}},
+        // .3 is the broadcast of a /30, .4 its network
+        {{{10, 0, 0, 3}}, {{10, 0, 0, 4}}, {{255, 255, 255, 248}}, {{10, 0, 0, 4}}},
+        {{{100, 64, 0, 5}}, {{100, 64, 3, 1}}, {{255, 255, 252, 0}}, {{100, 64, 3, 1}}},
+        // Far apart: a neighbour of the station stands in.
+        {{{203, 0, 113, 45}}, {{192, 0, 2, 1}}, {{255, 255, 255, 252}}, {{203, 0, 113, 46}}},
+        {{{203, 0, 113, 44}}, {{192, 0, 2, 1}}, {{255, 255, 255, 248}}, {{203, 0, 113, 43}}},
+    };
+    for (const Case& c : cases) {
+        NetRouteEntry gateway{};
+        const NetRouteInfo route = PointToPointRoute(c.station, c.peer, gateway);
+        EXPECT_EQ(route.stationAddress, c.station);
+        EXPECT_EQ(route.subnetMask, c.mask);
+        ASSERT_EQ(route.routeCount, 1u);
+        EXPECT_EQ(route.routes, &gateway);
+        EXPECT_EQ(gateway.gatewayAddress, c.gateway);
+        EXPECT_EQ(gateway.subnetMask, Ipv4Address{});
+    }
+}
+
 }  // namespace
 }  // namespace ovani
