@@ -92,6 +92,8 @@ void CPageContainer::OnEvent(GuiEventCode code) {
         const VerticalKey treatment = TreatmentOf(mode_, code);
         if (treatment == VerticalKey::Navigate) OnArrow(code);
         if (treatment == VerticalKey::PassOn) GetView()->PostEventUp(code);
+    } else if (code == GuiEventCode::Tab && mode_ == NavigationMode::Wrap) {
+        MoveFocusTo(FindNeighborWrapping(Direction::Forward));
     } else if (code == GuiEventCode::Tab) {
         GetView()->PostEventUp(code);
     }

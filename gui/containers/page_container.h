@@ -13,7 +13,7 @@ namespace ovani {
 // The values of Attribute::NavigationMode: what the page does with the arrow keys of its children. To pass a key on is
 // to leave it to the container above. A page that lies on the desktop wraps around in place of passing on at its ends.
 enum class NavigationMode {
-    Wrap = 0,              // all four move the focus, and wrap around
+    Wrap = 0,              // all four and Tab move the focus, and wrap around
     Open = 1,              // all four move the focus, and are passed on at the ends
     Row = 2,               // left and right are passed on at the ends, even on the desktop; Tab wraps around
     WrapPassDown = 3,      // left and right wrap around; down is passed on

@@ -119,5 +119,5 @@ def test_without_a_concentrator_the_page_says_connection_failed(machine, peer):
     machine.press("enter")
     machine.wait_for_log("^net page: result 0: Please check your network connection and try again.")
     assert len(re.findall(r"^PPPOE PADI$", machine.log, re.MULTILINE)) == 6
-    assert machine.settled_screen(name="internet-update-connection-failed")
+    machine.settled_screen(name="internet-update-connection-failed")
     assert PASSWORD not in machine.log

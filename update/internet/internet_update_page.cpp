@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/hii/strings.h"
+#include "gui/containers/page_container.h"
 #include "gui/controls/control.h"
 #include "gui/core/application.h"
 #include "gui/core/updatable.h"
@@ -73,7 +74,12 @@ constexpr int kLeftButton = 236;
 constexpr int kRightButton = 382;
 constexpr int kLabelWidth = 512;
 
-constexpr PageRow Group(NodeId id) { return {.id = id, .control = Type::Page, .box = kStepBox}; }
+/// Arrows and Tab go round the step's own rows: the other steps are hidden.
+constexpr Style kStepGroup{nullptr, {{Attribute::NavigationMode, NavigationMode::Wrap}}};
+
+constexpr PageRow Group(NodeId id) {
+    return {.id = id, .control = Type::Page, .box = kStepBox, .style = {&kStepGroup}};
+}
 
 constexpr PageRow StepTitle(NodeId group, efi::StringId text) {
     return {
@@ -131,13 +137,16 @@ constexpr int kOctetWidth = 60;
 constexpr int kFirstAddressRow = 95;
 constexpr int kAddressRowPitch = 45;
 
+/// The first digit replaces the 0 that an octet box starts with.
+constexpr Style kOctetBox{&theme::kEditBox, {{Attribute::CommitOnChange, true}}};
+
 constexpr PageRow Octet(NodeId index) {
     return {.id = NodeId(kOctets + index),
             .parent = kFixedGroup,
             .control = Type::EditBox,
             .box = {kOctetLeft + int(index % 4) * kOctetPitch, kFirstAddressRow + int(index / 4) * kAddressRowPitch,
                     kOctetWidth, 32},
-            .style = {&theme::kEditBox},
+            .style = {&kOctetBox},
             .valueType = GuiValueType::Signed16};
 }
 

@@ -61,7 +61,7 @@ TEST_F(Pages, TheNavigationModeDecidesWhatLeavesAnInnerPage) {
 
     // Left, up and down from the first button; right and Tab from the last.
     const std::pair<NavigationMode, std::u16string> cases[] = {
-        {NavigationMode::Wrap, u"ccbac"},       {NavigationMode::Open, u"<<b>c"},
+        {NavigationMode::Wrap, u"ccbaa"},       {NavigationMode::Open, u"<<b>c"},
         {NavigationMode::Row, u"<aa>a"},        {NavigationMode::WrapPassDown, u"ca>ac"},
         {NavigationMode::WrapPassUp, u"c<aac"}, {NavigationMode::WrapPassVertical, u"c<>ac"},
         {NavigationMode::Closed, u"aaacc"},
