@@ -65,6 +65,8 @@ constexpr size_t kMaxImageSize = 16 << 20;
 constexpr uint64_t kResetDelay = 5000;  // milliseconds
 constexpr uint64_t kComplete = 100;
 constexpr std::u16string_view kCapsulePatterns[] = {u".cap", u".CAP"};
+/// The update question holds at most this many characters.
+constexpr size_t kQuestionLength = 100;
 constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kHaltedAfterReset = 0x55;
 /// The exit page's entry that opens the utility.
@@ -351,13 +353,17 @@ void WriteImage(ByteSpan image, efi::StringId failedTitle) {
     ShowPage(utility.page.Get(), FindNodeById(*utility.page, kFolderList));
 }
 
-/// The road of a file and of a download: the user confirms what the driver reports before anything is written.
-void FlashConfirmed(Bytes image, std::u16string_view chosenFolder) {
+/// The road of a file and of a download: the user confirms what the driver reports before anything is written. The
+/// question may open with a line of the caller's.
+void FlashConfirmed(Bytes image, std::u16string_view chosenFolder, std::u16string_view firstLine = {}) {
     utility.image = std::move(image);
     const auto info = AcceptImage(utility.image, str::kFlashBoxTitle, false);
     if (!info) return;
     ShowNewBiosInfo(*info);
-    const std::u16string question = Text(str::kFlashImageInfo, info->model, info->major, info->minor, info->date);
+    std::u16string question(firstLine);
+    if (!question.empty()) question += u'\n';
+    question += Text(str::kFlashImageInfo, info->model, info->major, info->minor, info->date);
+    question.resize(std::min(question.size(), kQuestionLength));
     if (Ask(str::kFlashReallyUpdate, question) != kFirstButton) return;
     ShowPage(utility.page.Get());
     Row(kPath).SetValue(Text(str::kFlashChosenPath, chosenFolder, info->model, info->major, info->minor));
@@ -565,9 +571,9 @@ void ShowInternetState(bool online) {
     Refresh();
 }
 
-void FlashDownloadedImage(ByteSpan image) {
+void FlashDownloadedImage(ByteSpan image, std::u16string_view firstLine) {
     if (!utility.page) return;
-    FlashConfirmed(ToBytes(image), utility.browser.Folder());
+    FlashConfirmed(ToBytes(image), utility.browser.Folder(), firstLine);
 }
 
 void BindFlashUtility(SetupFeatures& features) {

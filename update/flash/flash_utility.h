@@ -2,6 +2,8 @@
 // update starts. In the flash-update boot mode it flashes the platform's capsule without asking.
 #pragma once
 
+#include <string_view>
+
 #include "platform/base/bytes.h"
 
 namespace ovani {
@@ -23,8 +25,9 @@ InternetUpdateEntry& InternetUpdate();
 /// Sets the caption of the page's internet button.
 void ShowInternetState(bool online);
 
-/// Verifies and checks a downloaded image, asks the user, flashes it and resets the system. It returns only when the
-/// user declines or after it has shown what went wrong, and the utility's page is then in front.
-void FlashDownloadedImage(ByteSpan image);
+/// Verifies and checks a downloaded image, asks the user (the question opens with `firstLine`), flashes it and resets
+/// the system. It returns only when the user declines or after it has shown what went wrong, and the utility's page is
+/// then in front.
+void FlashDownloadedImage(ByteSpan image, std::u16string_view firstLine);
 
 }  // namespace ovani

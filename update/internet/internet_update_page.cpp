@@ -405,7 +405,7 @@ void DownloadAndFlashBios() {
     if (image.empty()) return ShowNetResult(NetResult::DownloadFailed);
     page.offer.reset();
     ClosePopup();
-    FlashDownloadedImage(image);
+    FlashDownloadedImage(image, GetString(str::kNetDownloadSucceeded));
 }
 
 void BuildInternetUpdatePage() {
