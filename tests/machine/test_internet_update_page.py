@@ -3,11 +3,12 @@ of connection, the offer and the download with its progress box to the flashed R
 
 import tempfile
 import time
+from contextlib import contextmanager
 from pathlib import Path
 
 import pytest
 
-from harness.machine import BUILD
+from harness.machine import differs
 from harness.update_servers import UpdateServers
 from make_update_archive import make_archive, make_index
 from sign_image import HEADER_SIZE
@@ -16,11 +17,26 @@ from test_flash_utility import MODEL, UPDATE_REQUEST, next_release
 INDEX = "/firmware/index/factory/Brask-M100-ORBIT.idx"
 
 
+SLOW_RATE = 256 << 10  # bytes a second: the archive of a release then takes several seconds to download
+
+
+@contextmanager
+def update_servers(rate=0):
+    with tempfile.TemporaryDirectory(prefix="ovani-www-") as root:
+        with UpdateServers(Path(root), rate) as servers:
+            yield servers
+
+
 @pytest.fixture
 def servers():
-    with tempfile.TemporaryDirectory(prefix="ovani-www-") as root:
-        with UpdateServers(Path(root)) as servers:
-            yield servers
+    with update_servers() as servers:
+        yield servers
+
+
+@pytest.fixture
+def slow_servers():
+    with update_servers(SLOW_RATE) as servers:
+        yield servers
 
 
 def publish(servers, release, versions=(1301, 1401, 1350)):
@@ -63,9 +79,48 @@ def test_by_dhcp_the_offered_image_downloads_with_progress_and_is_flashed(machin
     machine.wait_for_log("^net page: downloading /fw/bd/B1401.zip, progress box EFI_SUCCESS")
     machine.wait_for_log(f"^net page: downloaded {len(release)} bytes")
     machine.wait_for_log(f"^update driver: the image of {MODEL} 1201 is good")
+    machine.wait_for_log(r"^flash: ask Do you really want to update BIOS\?: Download successfully!\nBIOS information:")
     machine.settled_screen(name="internet-update-confirm")
     machine.press("enter")  # update: Yes
     machine.wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
     machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
     assert machine.rom.read_bytes()[: len(release) - HEADER_SIZE] == release[HEADER_SIZE:]
+    assert stick.read("B1401.cap") == release
+
+
+# QEMU's user network: the machine's own address, and the gateway that reaches the namespace's resolver and web server.
+FIXED_ADDRESSES = ("10.0.2.15", "255.255.255.0", "10.0.2.2", "10.0.2.2")
+
+
+def test_by_fixed_address_typed_into_the_page_the_download_shows_its_progress_and_is_flashed(machine, slow_servers):
+    release = next_release(machine)
+    publish(slow_servers, release)
+    stick = machine.add_stick()
+    open_page(machine, slow_servers)
+    machine.press_and_settle("tab", "tab")  # Fixed IP
+    press_twice(machine)
+    machine.settled_screen()
+    for address in FIXED_ADDRESSES:
+        for octet in address.split("."):
+            if octet != "0":  # each box starts at 0, and a key that changes nothing on screen cannot be waited for
+                machine.type(octet)
+            machine.press_and_settle("tab")
+    machine.press_and_settle("tab")  # past Back, to OK
+    machine.settled_screen(name="internet-update-fixed-addresses")
+    machine.press("enter")
+    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
+    assert "Locate Handle Buffer support Ip4 Config" not in machine.log
+    machine.settled_screen()
+    machine.press("enter")  # download
+    machine.wait_for_log("^net page: downloading /fw/bd/B1401.zip, progress box EFI_SUCCESS")
+    time.sleep(2)
+    early = machine.screenshot(name="internet-update-progress")
+    time.sleep(2)
+    assert differs(early, machine.screenshot()), "the progress box moves on while the download lasts"
+    assert "net page: downloaded" not in machine.log
+    machine.wait_for_log(f"^net page: downloaded {len(release)} bytes")
+    machine.wait_for_log(r"^flash: ask Do you really want to update BIOS\?: Download successfully!\nBIOS information:")
+    machine.settled_screen()
+    machine.press("enter")  # update: Yes
+    machine.wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
     assert stick.read("B1401.cap") == release

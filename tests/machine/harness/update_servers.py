@@ -29,18 +29,20 @@ http {{
         listen 127.0.0.1:80;
         root {root}/www;
         keepalive_timeout 60s;
+        limit_rate {rate};
     }}
 }}
 """
 
 
 class UpdateServers:
-    def __init__(self, root: Path):
+    def __init__(self, root: Path, rate=0):
+        """`rate`: the bytes per second that nginx sends of each answer; 0 sends at once."""
         self.root = root
         self.www = root / "www"
         self.www.mkdir(parents=True, exist_ok=True)
         (root / "temp").mkdir(exist_ok=True)
-        (root / "nginx.conf").write_text(NGINX_CONFIGURATION.format(root=root))
+        (root / "nginx.conf").write_text(NGINX_CONFIGURATION.format(root=root, rate=rate))
         self._processes = []
         self.dns_answers = True
 
