@@ -10,6 +10,10 @@ from pathlib import Path
 PATIENCE = 120
 SERVER_ADDRESS = "10.0.0.1"
 CLIENT_ADDRESS = "10.0.0.2"
+# The board's FallbackDnsServer, which the firmware asks once the assigned resolver has not answered in time (as
+# when the firmware's first query goes out before the concentrator's side of IPCP is up). Like a public resolver it
+# is reached through the session: the concentrator holds that address too.
+FALLBACK_DNS_SERVER = "10.0.2.2"
 MODULES = ["slhc", "ppp_generic", "ppp_async", "ppp_synctty", "e1000"]
 PROGRAMS = ["/usr/sbin/pppoe-server", "/usr/sbin/pppoe", "/usr/sbin/pppd"]
 
@@ -26,6 +30,7 @@ for module in {" ".join(MODULES)}; do insmod /lib/modules/$module.ko; done
 ip link set lo up
 ip link set eth0 up
 pppoe-server -F -I eth0 -S BIOS -C concentrator -L {SERVER_ADDRESS} -R {CLIENT_ADDRESS} -N 1 &
+[ -x /usr/sbin/dnsmasq ] && ip addr add {FALLBACK_DNS_SERVER}/32 dev lo
 [ -x /usr/sbin/dnsmasq ] && /usr/sbin/dnsmasq -k -u root --no-resolv --no-hosts --log-queries --log-facility=- \
     --address=/factory.ovani.test/{SERVER_ADDRESS} --address=/update.ovani.test/{SERVER_ADDRESS} &
 [ -d /www ] && httpd -f -v -p 80 -h /www &
