@@ -7,6 +7,7 @@
 #include "gui/controls/control.h"
 #include "gui/core/application.h"
 #include "gui/core/updatable.h"
+#include "gui/image/image_source.h"
 #include "include/firmware_identity.h"
 #include "platform/base/debug.h"
 #include "platform/base/strings.h"
@@ -159,6 +160,8 @@ constexpr PageRow Dot(NodeId index) {
             .text = str::kNetDot};
 }
 
+constexpr auto kDownloadPicture = ImageSource::FromPackage(2584);  // 72x72
+constexpr Style kPicture{nullptr, {{Attribute::Image, kDownloadPicture}}};
 constexpr Style kDownloadingText{&theme::kBodyText, {{Attribute::TextColor, kDownloadingColour}}};
 constexpr Style kFileNameText{&theme::kHeading};
 
@@ -199,6 +202,7 @@ constexpr std::array kRows = [] {
         StepButton(kFixedGroup, kRightButton, str::kNetOk, OnNetConnect),
 
         Group(kDownloadGroup),
+        {.parent = kDownloadGroup, .control = Type::StateImage, .box = {440, 62, 72, 72}, .style = {&kPicture}},
         StepTitle(kDownloadGroup, str::kNetNote),
         StepText(kDownloadGroup, 70, str::kNetLatestFile),
         {.id = kFileName,
