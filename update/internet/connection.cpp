@@ -145,10 +145,8 @@ BringUpOutcome NetworkConnection::Connect(ConnectionMode mode, const FixedAddres
     size_t candidates = 0;
     if (mode == ConnectionMode::FixedAddresses) {
         candidates = HandlesWith(efi::Ip4ConfigProtocol::kGuid).size();
-        if (candidates == 0) {
-            DebugPrint("Locate Handle Buffer support Ip4 Config = %r\n", Status::NotFound);
+        if (candidates == 0)
             return Fail(NetResult::LinkNotFound, "Locate Handle Buffer support Ip4 Config = %r", Status::NotFound);
-        }
     } else if (mode == ConnectionMode::Pppoe) {
         // The PPPoE steps choose their adapter themselves.
         return BringUp(mode, fixed, host, 0, account);
