@@ -10,6 +10,7 @@
 #include "setupui/fans/fan_page.h"
 #include "setupui/favourites/favourite_list.h"
 #include "setupui/favourites/favourites_page.h"
+#include "setupui/keyboard/keyboard_bridge.h"
 #include "setupui/monitor/hardware_monitor.h"
 #include "setupui/questions/marked_control_actions.h"
 #include "setupui/search/search_page.h"
@@ -24,9 +25,9 @@ namespace {
 
 // Within each phase of a session, features run in this order.
 constexpr void (*kFeatures[])(SetupFeatures&) = {
-    BindAdvancedMode,  BindDialogs,    BindExitActions,    BindFlashUtility,  BindHardwareMonitor,
-    BindEasyMode,      BindFanPage,    BindSearch,         BindFavouriteList, BindFavouritesPage,
-    BindScreenCapture, BindStartPages, BindInternetUpdate,
+    BindAdvancedMode,  BindDialogs,    BindExitActions,    BindFlashUtility,     BindHardwareMonitor,
+    BindEasyMode,      BindFanPage,    BindSearch,         BindFavouriteList,    BindFavouritesPage,
+    BindScreenCapture, BindStartPages, BindInternetUpdate, BindOnScreenKeyboard,
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "board/console/console.h"
 
+#include "board/keyboard/on_screen_keyboard.h"
+
 #include "include/protocols/key_code_input.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
@@ -40,6 +42,10 @@ Status ResetKeyboard(KeyCodeInputProtocol*, bool extendedVerification) {
 }
 
 Status ReadKey(KeyCodeInputProtocol*, KeyRecord* key) {
+    if (const std::optional<KeyRecord> typed = TakeOnScreenKey(); typed && !lockPhrase) {
+        *key = *typed;
+        return Status::Success;
+    }
     efi::KeyData data{};
     RETURN_IF_FAILED(keyboard->ReadKeyStrokeEx(keyboard, &data));
     if (lockPhrase) return Status::NotReady;

@@ -82,6 +82,7 @@ ItemNode& BuildConfirmationPage(std::u16string_view title, std::u16string_view t
         BoardItemOf(page, kCancel).SetText(str::kNo);
     }
     MakeRoomForText(page);
+    page.hidesKeyboard = true;
     return page;
 }
 

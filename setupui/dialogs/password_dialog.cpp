@@ -263,6 +263,7 @@ void OpenPasswordDialog(ControlRecord& question) {
     const bool currentRequired = HasPassword(question);
     const NodeId omitted[] = {kCurrentRow};
     ItemNode& page = currentRequired ? BuildPage(kRowsWithCurrent, {}) : BuildPage(kRowsWithoutCurrent, omitted);
+    page.hidesKeyboard = true;
     auto& dialog = static_cast<PasswordDialog&>(page.Item());
     dialog.question = &question;
     dialog.currentRequired = currentRequired;

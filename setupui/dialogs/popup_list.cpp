@@ -31,6 +31,7 @@ std::optional<size_t> RunPopupList(std::u16string_view title, std::u16string_vie
                                       .lines = std::move(lines),
                                       .onOk = CancelDialog,
                                       .onCancel = CancelDialog});
+    page.hidesKeyboard = true;
     if (!RunModalDialog(page)) return std::nullopt;
     return GetPopupSelection().index;
 }

@@ -125,6 +125,7 @@ constexpr PageRow kStartRows[] = {
 
 ItemNode& BuildStartPage() {
     ItemNode& page = BuildPage(kStartRows);
+    page.hidesKeyboard = true;
     ItemNode& grid = *FindNodeById(page, kTiles);
     grid.Board().SetValue(pages.tileOrder);
     for (const uint16_t row : pages.tileOrder) {
