@@ -7,6 +7,7 @@
 #include "board/keyboard/key_layout.h"
 #include "include/protocols/board_mouse.h"
 #include "include/protocols/on_screen_keyboard.h"
+#include "platform/base/debug.h"
 #include "platform/base/pool.h"
 #include "platform/base/protocols.h"
 #include "platform/uefi/graphics_output.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kAccent = 0xFF1CECFE;
 constexpr uint32_t kLabel = 0xFFDFE7EE;
 
 constexpr int kGlyphScale = 2;
+constexpr uint8_t kInkThreshold = 0x40;
 constexpr uint32_t kBottomMargin = 24;  // below the keyboard where it first shows
 constexpr size_t kMaxPendingKeys = 16;
 
@@ -59,22 +61,20 @@ void FillRect(int x, int y, int width, int height, uint32_t color) {
     }
 }
 
+// The platform's own font, drawn at twice its size: a dark pixel of the glyph is paper.
 void DrawGlyph(char16_t character, int centreX, int centreY, uint32_t color) {
     auto* font = LocateProtocol<efi::HiiFontProtocol>();
     if (!font) return;
-    using Font = efi::HiiFontProtocol;
-    const efi::FontDisplayInfo info{.foreground = {0xFF, 0xFF, 0xFF, 0},
-                                    .background = {0, 0, 0, 0},
-                                    .mask = Font::kSystemFont | Font::kSystemSize | Font::kSystemStyle};
     PoolPtr<efi::ImageOutput> image;
-    if (Failed(font->GetGlyph(font, character, &info, image.Out(), nullptr)) || !image) return;
+    if (Failed(font->GetGlyph(font, character, nullptr, image.Out(), nullptr)) || !image) return;
     const PoolPtr<efi::BltPixel> bitmap(image->bitmap);
     if (!bitmap) return;
     const int left = centreX - image->width * kGlyphScale / 2;
     const int top = centreY - image->height * kGlyphScale / 2;
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
-            if (bitmap.Get()[y * image->width + x].green < 0x80) continue;
+            const efi::BltPixel pixel = bitmap.Get()[y * image->width + x];
+            if (std::max({pixel.red, pixel.green, pixel.blue}) < kInkThreshold) continue;
             FillRect(left + x * kGlyphScale, top + y * kGlyphScale, kGlyphScale, kGlyphScale, color);
         }
     }
@@ -168,6 +168,12 @@ void PlaceOnScreen() {
     keyboard.placed = true;
 }
 
+// What the machine tests wait for. What is typed is never logged: it may be a password.
+void LogPlace(const char* what) {
+    DebugPrint("board: keyboard %a at %u,%u, %ux%u\n", what, keyboard.left, keyboard.top, keyboard.Layout().width,
+               keyboard.Layout().height);
+}
+
 void CancelPress() {
     const KeyCap* pressed = std::exchange(keyboard.pressed, nullptr);
     keyboard.buttonWasDown = false;
@@ -236,10 +242,12 @@ Status Show(Self*) {
     protocol.visible = 1;
     Render();
     PresentAll();
+    LogPlace("shown");
     return Status::Success;
 }
 
 Status Hide(Self*) {
+    if (protocol.visible) DebugPrint("board: keyboard hidden\n");
     protocol.visible = 0;
     keyboard.pressed = nullptr;
     keyboard.buttonWasDown = false;
@@ -253,6 +261,7 @@ Status SetLayout(Self*, uint32_t layout) {
     keyboard.shift = false;
     Render();
     PresentAll();
+    if (protocol.visible) LogPlace("changed");
     return Status::Success;
 }
 
@@ -268,6 +277,7 @@ Status SetPosition(Self*, uint32_t, uint32_t top, uint32_t left) {
     keyboard.left = left;
     keyboard.placed = true;
     PresentAll();
+    LogPlace("moved");
     return Status::Success;
 }
 
