@@ -124,3 +124,37 @@ def test_by_fixed_address_typed_into_the_page_the_download_shows_its_progress_an
     machine.press("enter")  # update: Yes
     machine.wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
     assert stick.read("B1401.cap") == release
+
+
+INTERNET_BUTTON = (175, 241)  # the flash utility's "Internet (Offline)" button, which opens the page again
+
+
+def test_without_a_link_the_connection_fails_at_once_and_the_next_try_finds_the_version_up_to_date(machine, servers):
+    """The link comes back for the second try; after "up to date" the page reopens on the same connection."""
+    publish(servers, b"old", versions=(1200,))
+    open_page(machine, servers)
+    machine.qmp("set_link", name="nic0", up=False)
+    started = time.monotonic()
+    press_twice(machine)  # DHCP
+    machine.wait_for_log("^net page: result 0: Please check your network connection and try again.")
+    assert time.monotonic() - started < 30
+    assert "ovanicable->Start = EFI_NO_MEDIA" in machine.log
+    machine.settled_screen(name="internet-update-no-link")
+
+    machine.qmp("set_link", name="nic0", up=True)
+    machine.press("enter")  # OK
+    machine.settled_screen()
+    machine.click(*INTERNET_BUTTON)
+    machine.wait_for_log("^net page: open, not connected")
+    machine.settled_screen()
+    press_twice(machine)  # DHCP
+    machine.wait_for_log("^net page: result 4: BIOS version is already up to date!")
+    machine.settled_screen(name="internet-update-up-to-date")
+
+    machine.press("enter")  # OK
+    machine.settled_screen()
+    leases = machine.log.count("Cable_Init")
+    machine.click(*INTERNET_BUTTON)
+    machine.wait_for_log("^net page: open, connected")
+    machine.wait_for_log("^net page: result 4: BIOS version is already up to date!")
+    assert machine.log.count("Cable_Init") == leases, "the index is read again without a new bring-up"
