@@ -5,6 +5,7 @@ import struct
 import uuid
 import re
 import tempfile
+import time
 import zlib
 from pathlib import Path
 
@@ -103,3 +104,19 @@ def test_a_disabled_network_stack_is_enabled_by_a_reset_and_the_update_then_runs
     assert machine.variables.get("NetworkStackVar", NETWORK_STACK)[0] == 1
     assert machine.variables.get("EnterPellUpdate", UPDATE_REQUEST) == b"\x01"
     assert lines(log, "offer ") == ["1401 /fw/bd/B1401.zip"] * 2
+
+
+@pytest.mark.parametrize("fault", ["cut", "stall"])
+def test_a_body_cut_short_or_stalled_fails_in_bounded_time_and_the_next_try_downloads_it(machine, fault):
+    """The first answer for the archive stops halfway; the second road's request gets it whole."""
+    with tempfile.TemporaryDirectory(prefix="ovani-www-") as root, UpdateServers(Path(root), fault=fault) as servers:
+        publish(servers, [1401])
+        stick = machine.add_stick()
+        machine.build_rom(["internet_update_probe"], stamp_running_version(machine))
+        servers.join(machine).start().wait_for_log("^net: offer ")
+        started = time.monotonic()
+        machine.wait_for_log("^net: image ")
+        assert time.monotonic() - started < 20  # a receive waits 10 s at most
+        machine.wait_for_log("^probe done")
+    assert lines(machine.log, "image ") == ["0 bytes, crc 0", f"{len(IMAGE)} bytes, crc {zlib.crc32(IMAGE):x}"]
+    assert stick.read("B1401.cap") == IMAGE

@@ -5,11 +5,16 @@ the loopback as 10.0.2.2; nothing leaves it."""
 import os
 import shutil
 import subprocess
+import sys
 import time
 from pathlib import Path
 
 HOSTS = ("factory.ovani.test", "update.ovani.test", "index.ovani.test")
 SERVER_ADDRESS = "10.0.2.2"  # the namespace's loopback, as QEMU's guests see it
+
+FAULTY_PORT = 8080
+# With a fault, the archives come from faulty_web.py, byte by byte as it sends them.
+FAULTY_ARCHIVES = f"location /fw/ {{ proxy_pass http://127.0.0.1:{FAULTY_PORT}; proxy_buffering off; }}"
 
 NGINX_CONFIGURATION = """
 daemon off;
@@ -30,19 +35,23 @@ http {{
         root {root}/www;
         keepalive_timeout 60s;
         limit_rate {rate};
+        {archives}
     }}
 }}
 """
 
 
 class UpdateServers:
-    def __init__(self, root: Path, rate=0):
-        """`rate`: the bytes per second that nginx sends of each answer; 0 sends at once."""
+    def __init__(self, root: Path, rate=0, fault=None):
+        """`rate`: the bytes per second that nginx sends of each answer; 0 sends at once. `fault`: "cut" or "stall",
+        what happens to the first answer for each archive (faulty_web.py)."""
         self.root = root
         self.www = root / "www"
         self.www.mkdir(parents=True, exist_ok=True)
         (root / "temp").mkdir(exist_ok=True)
-        (root / "nginx.conf").write_text(NGINX_CONFIGURATION.format(root=root, rate=rate))
+        self.fault = fault
+        archives = FAULTY_ARCHIVES if fault else ""
+        (root / "nginx.conf").write_text(NGINX_CONFIGURATION.format(root=root, rate=rate, archives=archives))
         self._processes = []
         self.dns_answers = True
 
@@ -70,6 +79,10 @@ class UpdateServers:
         self._processes.append(self._holder)
         self._wait_for_loopback()
         self.start_dns()
+        if self.fault:
+            faulty = Path(__file__).with_name("faulty_web.py")
+            self._processes.append(subprocess.Popen(
+                [*self.launcher, sys.executable, str(faulty), str(self.www), str(FAULTY_PORT), self.fault]))
         self._processes.append(subprocess.Popen(
             [*self.launcher, shutil.which("nginx") or "/usr/sbin/nginx", "-p", str(self.root), "-c",
              str(self.root / "nginx.conf")], stderr=subprocess.DEVNULL))
