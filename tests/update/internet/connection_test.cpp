@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "include/protocols/post_services.h"
 #include "include/variables/event_log.h"
+#include "platform/base/strings.h"
+#include "tests/fake/devices/ethernet.h"
 #include "tests/fake/firmware.h"
 #include "tests/update/net/dns_server.h"
 #include "tests/update/net/zip_writer.h"
+#include "tests/update/pppoe/concentrator.h"
 #include "update/internet/connection.h"
 #include "update/internet/download_progress.h"
 
@@ -241,6 +246,76 @@ TEST(PointToPointRoute, PutsThePeerOnTheStationsOwnNetwork) {
         EXPECT_EQ(route.routes, &gateway);
         EXPECT_EQ(gateway.gatewayAddress, c.gateway);
         EXPECT_EQ(gateway.subnetMask, Ipv4Address{});
+    }
+}
+
+// PPPoE adapters alone: the road stops at the resolver, which needs a UDP adapter, and shows what came before it.
+struct PppoeRoad {
+    fake::Firmware& firmware = fake::PowerOn();
+    NetworkConnection connection;
+
+    BringUpOutcome BringUp(const PppoeAccount& account) {
+        BringUpOutcome outcome;
+        firmware.Run([&] {
+            ASSERT_EQ(connection.InstallProtocols(), Status::Success);
+            outcome = connection.Connect(ConnectionMode::Pppoe, {}, "factory.ovani.test", account);
+        });
+        return outcome;
+    }
+};
+
+TEST(InternetUpdateOverPppoe, NarrowsTheAccountToLowBytesAndCutsItAt40) {
+    using net::pppoe::AuthChoice;
+    const std::string name = "someone@isp.example" + std::string(21, 'n');
+    const std::string password = "pass-word" + std::string(31, 'p');
+    // Past 40 characters nothing counts; a wide character gives its low byte ('A' of U+0141).
+    const std::pair<std::u16string, std::string> cases[] = {
+        {Widen(name) + u"\u0141more", name},
+        {u"ab\u0141", "abA"},
+    };
+    for (const auto& [typed, seen] : cases) {
+        PppoeRoad road;
+        fake::EthernetAdapter nic;
+        net::pppoe::testing::Concentrator concentrator(nic, AuthChoice::Pap, password);
+        const BringUpOutcome outcome = road.BringUp({typed, Widen(password) + u"-and-more"});
+        EXPECT_EQ(concentrator.nameSeen, seen);
+        EXPECT_EQ(outcome.result, NetResult::ConnectionFailed);
+        EXPECT_EQ(outcome.statusLine, "ovanidns->DNSDeviceHandle = EFI_NOT_FOUND") << "the session came up";
+        EXPECT_EQ(nic.LiveChildren(), 0U) << "a failed bring-up ends the session";
+        EXPECT_EQ(road.firmware.debugLog.find("pass-word"), std::string::npos);
+    }
+}
+
+TEST(InternetUpdateOverPppoe, TriesTheSecondAdapterWhenTheFirstFindsNoConcentrator) {
+    using net::pppoe::AuthChoice;
+    struct Case {
+        std::vector<bool> answering;
+        NetResult result;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{false}, NetResult::LinkNotFound, "ovanipppoe->Discovery = EFI_UNSUPPORTED"},
+        {{false, true}, NetResult::ConnectionFailed, "ovanidns->DNSDeviceHandle = EFI_NOT_FOUND"},
+        {{false, false}, NetResult::ConnectionFailed, "ovanipppoe->Discovery = EFI_UNSUPPORTED"},
+    };
+    for (const Case& c : cases) {
+        PppoeRoad road;
+        std::vector<std::unique_ptr<fake::EthernetAdapter>> nics;
+        std::vector<std::unique_ptr<net::pppoe::testing::Concentrator>> concentrators;
+        for (const bool answering : c.answering) {
+            nics.push_back(std::make_unique<fake::EthernetAdapter>());
+            concentrators.push_back(
+                std::make_unique<net::pppoe::testing::Concentrator>(*nics.back(), AuthChoice::Chap, "secret"));
+            concentrators.back()->answersDiscovery = answering;
+        }
+        const BringUpOutcome outcome = road.BringUp({u"someone", u"secret"});
+        EXPECT_EQ(outcome.result, c.result) << c.answering.size();
+        EXPECT_EQ(outcome.statusLine, c.line) << c.answering.size();
+        for (size_t i = 0; i < c.answering.size(); ++i) {
+            EXPECT_EQ(concentrators[i]->discoverySeen.front(), net::pppoe::Code::Padi);
+            EXPECT_EQ(concentrators[i]->nameSeen, c.answering[i] ? "someone" : "");
+            EXPECT_EQ(nics[i]->LiveChildren(), 0U);
+        }
     }
 }
 
