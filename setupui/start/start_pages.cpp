@@ -57,6 +57,11 @@ void OnStartShell() {
 void ShowBootOrderPage();
 void ShowBbsPage();
 
+/// The Boot Order and BBS pages open on their first button, which shows its focus, rather than on the back arrow.
+ItemNode* FirstChildOf(const ItemNode& list) {
+    return list.Children().empty() ? nullptr : list.Children().front().get();
+}
+
 struct Tile {
     efi::StringId text;
     ImageSource image;
@@ -223,9 +228,17 @@ public:
     static void ConfirmLeaving() { Features().confirm(msg::kSaveAndExit, ConfirmAction::WriteBootOrder); }
 };
 
+constexpr int kOptionWidth = 530;
+constexpr int kOptionHeight = 50;
+constexpr int kOptionIconSize = 24;
+
+// A boot option shows the kind of its device before its name; an entry of the BBS page is its name alone.
 const Style kOptionStyle{
     &theme::kButton,
-    {{Width, 560}, {Height, 50}, {FontSize, 20}, {TextAlign, theme::kAlignStart}, {TextX, 60}, {IconPlacement, 0}}};
+    {{Width, kOptionWidth}, {Height, kOptionHeight}, {FontSize, 20}, {TextAlign, theme::kAlignStart}, {TextX, 20}}};
+const Style kBootOptionStyle{
+    &kOptionStyle,
+    {{TextX, 0}, {MarginX, 14}, {IconSize, kOptionIconSize}, {Attribute::IconPlacement, ovani::IconPlacement::Left}}};
 
 void BackFromBootOrder() { OptionTile::ConfirmLeaving(); }
 
@@ -237,14 +250,14 @@ constexpr PageRow kBootOrderRows[] = {
      .style = {nullptr, {{Focusable, true}, {Image, art::kBackArrow}}},
      .handler = BackFromBootOrder},
     {.control = Type::Label,
-     .box = {100, 84, 600},
-     .style = {&theme::kTitle, {{FontSize, 32}}},
+     .box = {100, 80, 600},
+     .style = {&theme::kTitle, {{FontSize, 40}}},
      .text = str::kBootTitle},
     {.control = Type::Label, .box = {100, 140, 220}, .style = {&theme::kHeading}, .text = str::kBootOrderTitle},
     {.id = kOptions,
      .control = Type::Grid,
-     .box = {340, 140, 580, 560},
-     .style = {nullptr, {{LayoutHorizontal, 0}, {ListStart, 1}, {ListGap, 10}}},
+     .box = {340, 130, 580, 568},
+     .style = {nullptr, {{LayoutHorizontal, 0}, {ListStart, 10}, {ListGap, 10}}},
      .item = MakeItem<OptionGrid>},
 };
 
@@ -254,15 +267,16 @@ void FillBootOrderList(ItemNode& grid) {
     grid.Board().SetValue(pages.bootOrder);
     for (const uint16_t number : pages.bootOrder) {
         ItemNode& node = AppendRow(
-            grid, {.control = Type::Button, .style = {&kOptionStyle}, .tag = number, .item = MakeItem<OptionTile>});
+            grid, {.control = Type::Button, .style = {&kBootOptionStyle}, .tag = number, .item = MakeItem<OptionTile>});
         AppendAttribute(node.attributes, {Icon, IconImage(IconOf(number))});
     }
 }
 
 void ShowBootOrderPage() {
     if (!pages.bootOrderPage) pages.bootOrderPage = BuildPage(kBootOrderRows);
-    FillBootOrderList(*FindNodeById(*pages.bootOrderPage, kOptions));
-    SwitchToPage(*pages.bootOrderPage);
+    ItemNode& grid = *FindNodeById(*pages.bootOrderPage, kOptions);
+    FillBootOrderList(grid);
+    SwitchToPage(*pages.bootOrderPage, FirstChildOf(grid));
 }
 
 std::vector<uint16_t> TakePendingBootOrder() {
@@ -288,13 +302,13 @@ constexpr PageRow kBbsRows[] = {
      .style = {nullptr, {{Focusable, true}, {Image, art::kBackArrow}}},
      .handler = BackFromBbs},
     {.control = Type::Label,
-     .box = {100, 84, 600},
-     .style = {&theme::kTitle, {{FontSize, 32}}},
+     .box = {100, 80, 600},
+     .style = {&theme::kTitle, {{FontSize, 40}}},
      .text = str::kBbsTitle},
     {.id = kEntries,
      .control = Type::VerticalList,
-     .box = {340, 140, 580, 560},
-     .style = {nullptr, {{ListStart, 1}, {ListGap, 10}}}},
+     .box = {340, 130, 580, 568},
+     .style = {nullptr, {{ListStart, 10}, {ListGap, 10}}}},
 };
 
 void ShowBbsPage() {
@@ -313,7 +327,7 @@ void ShowBbsPage() {
         }
         pages.bbsPage = page;
     }
-    SwitchToPage(*pages.bbsPage);
+    SwitchToPage(*pages.bbsPage, FirstChildOf(*FindNodeById(*pages.bbsPage, kEntries)));
 }
 
 void LoadTileOrder() {
