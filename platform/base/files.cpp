@@ -90,6 +90,17 @@ Status File::ReadEntry(FileDetails& entry) {
     return info.empty() ? Status::EndOfFile : ParseDetails(info, entry);
 }
 
+Status File::Rename(std::u16string_view name) {
+    Bytes info;
+    RETURN_IF_FAILED(GetInfo(efi::FileInfo::kGuid, info));
+    auto fixed = ReadAt<efi::FileInfo>(info);
+    if (!fixed || name.empty()) return Status::InvalidParameter;
+    fixed->size = sizeof(efi::FileInfo) + (name.size() + 1) * sizeof(char16_t);
+    ByteWriter record;
+    record.Write(*fixed).Append(BytesOfElements(name)).U16(0);
+    return file_->SetInfo(file_, &efi::FileInfo::kGuid, record.Size(), record.View().data());
+}
+
 Status File::Delete() {
     efi::FileProtocol* file = std::exchange(file_, nullptr);
     if (!file) return Status::NotStarted;

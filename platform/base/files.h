@@ -48,6 +48,8 @@ public:
     /// The next entry of a directory; EndOfFile after the last.
     [[nodiscard]] Status ReadEntry(FileDetails& entry);
 
+    /// Gives the file another name in its folder; a file of that name must not exist.
+    [[nodiscard]] Status Rename(std::u16string_view name);
     /// Deletes and closes.
     Status Delete();
     void Close();

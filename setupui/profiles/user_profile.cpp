@@ -207,21 +207,30 @@ std::optional<Bytes> SavedProfile() {
 
 enum class WriteResult { Written, NotCreated, Failed };
 
-/// Writes the whole file at `path`. An existing file gives way only once the same bytes have been written beside it,
-/// so a drive that cannot take them keeps the file that was there.
+/// Writes the whole file at `path`. The bytes go to a file beside it first, which takes the name only once it holds
+/// them all, so a drive that cannot take them keeps the file that was there, and the old file never goes before the
+/// new one exists. The trial's name has no profile extension, so a trial left by a power cut is never listed.
 WriteResult WriteReplacing(const std::u16string& path, ByteSpan contents) {
-    const std::u16string trial = path + u".new";
-    {
-        File file = ReplaceVolumeFile(Volumes(), trial);
-        if (!file) return WriteResult::NotCreated;
-        const Status status = WriteWholeFile(file, contents);
-        (void)file.Delete();
-        if (Failed(status)) return WriteResult::Failed;
-    }
-    File file = ReplaceVolumeFile(Volumes(), path);
+    const size_t leaf = path.rfind(u'\\') + 1;
+    const std::u16string trial = path.substr(0, path.rfind(u'.')) + u".new";
+    File file = ReplaceVolumeFile(Volumes(), trial);
     if (!file) return WriteResult::NotCreated;
     if (Failed(WriteWholeFile(file, contents))) {
         (void)file.Delete();
+        return WriteResult::Failed;
+    }
+    if (File old = OpenVolumeFile(Volumes(), path, FileAccess::Create); old && Failed(old.Delete())) {
+        (void)file.Delete();
+        return WriteResult::Failed;
+    }
+    if (Succeeded(file.Rename(std::u16string_view(path).substr(leaf)))) return WriteResult::Written;
+
+    // A file system that cannot rename gets the bytes written again under the name.
+    (void)file.Delete();
+    File named = ReplaceVolumeFile(Volumes(), path);
+    if (!named) return WriteResult::NotCreated;
+    if (Failed(WriteWholeFile(named, contents))) {
+        (void)named.Delete();
         return WriteResult::Failed;
     }
     return WriteResult::Written;

@@ -120,5 +120,23 @@ TEST_F(Services, ListsAFolderAndReportsAFullVolume) {
     EXPECT_EQ(drive.files.OpenFiles(), 0U);
 }
 
+TEST_F(Services, RenamesAFileInItsFolderButNotOverAnother) {
+    fake::Drive& drive = firmware.AddUsbDrive();
+    drive.files.Put(u"docs\\trial.new", Bytes{7, 8, 9});
+    drive.files.Put(u"docs\\taken.CMO", Bytes{1});
+    {
+        File root, file;
+        ASSERT_EQ(File::OpenRoot(drive.partition.handle, root), Status::Success);
+        const uint64_t write = efi::kFileModeRead | efi::kFileModeWrite;
+        ASSERT_EQ(root.Open(u"docs\\trial.new", write, file), Status::Success);
+        EXPECT_NE(file.Rename(u"taken.CMO"), Status::Success);
+        EXPECT_EQ(file.Rename(u"mine.CMO"), Status::Success);
+    }
+    EXPECT_EQ(drive.files.Find(u"docs\\trial.new"), nullptr);
+    EXPECT_EQ(*drive.files.Find(u"docs\\mine.CMO"), (Bytes{7, 8, 9}));
+    EXPECT_EQ(*drive.files.Find(u"docs\\taken.CMO"), Bytes{1});
+    EXPECT_EQ(drive.files.OpenFiles(), 0U);
+}
+
 }  // namespace
 }  // namespace ovani
