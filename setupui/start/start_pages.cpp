@@ -6,6 +6,7 @@
 #include "engine/boot_order/load_options.h"
 #include "engine/hii/strings.h"
 #include "engine/ui/messages.h"
+#include "platform/base/debug.h"
 #include "platform/base/device_path.h"
 #include "platform/base/variables.h"
 #include "platform/uefi/device_path.h"
@@ -62,6 +63,13 @@ ItemNode* FirstChildOf(const ItemNode& list) {
     return list.Children().empty() ? nullptr : list.Children().front().get();
 }
 
+/// The rows of the tiles in the order shown, for the log.
+std::string TileOrderText(const std::vector<uint16_t>& order) {
+    std::string text;
+    for (const uint16_t row : order) text += static_cast<char>('0' + row);
+    return text;
+}
+
 struct Tile {
     efi::StringId text;
     ImageSource image;
@@ -107,6 +115,7 @@ public:
         if (!order || *order == pages.tileOrder) return;
         pages.tileOrder = *order;
         pages.tileOrderChanged = true;
+        DebugPrint("Start page: tiles moved to %s\n", TileOrderText(pages.tileOrder));
     }
 };
 
@@ -152,6 +161,7 @@ ItemNode& BuildStartPage() {
 void ShowStartPage() {
     if (!pages.start) pages.start = BuildStartPage();
     SwitchToPage(*pages.start);
+    DebugPrint("Start page: tiles %s\n", TileOrderText(pages.tileOrder));
 }
 
 Status SaveTileOrder() {
@@ -213,6 +223,7 @@ public:
     using BoardItem::BoardItem;
     void OnActivate(const GuiValue& value) override {
         if (const auto* order = value.Order()) pages.bootOrder = *order;
+        DebugPrint("Boot Order page: options moved\n");
     }
 };
 
@@ -277,6 +288,7 @@ void ShowBootOrderPage() {
     ItemNode& grid = *FindNodeById(*pages.bootOrderPage, kOptions);
     FillBootOrderList(grid);
     SwitchToPage(*pages.bootOrderPage, FirstChildOf(grid));
+    DebugPrint("Boot Order page: %d options\n", pages.bootOrder.size());
 }
 
 std::vector<uint16_t> TakePendingBootOrder() {

@@ -29,7 +29,7 @@ def select_tab(machine, title, key):
 
 
 def focus_row(machine, prompt):
-    for _ in range(6):
+    for _ in range(16):
         if machine.log.rstrip().endswith(f"Setup row: {prompt}"):
             return
         machine.press_and_settle("down", box=HELP_LINE)
