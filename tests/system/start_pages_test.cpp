@@ -149,5 +149,38 @@ TEST_F(StartPages, BootOrderTilesAreTheOptionsAndADraggedOrderIsWritten) {
     EXPECT_THAT(order, ElementsAre(2, 1));
 }
 
+TEST_F(StartPages, TheBbsTileListsEveryBootEntryDisabledOnesToo) {
+    const auto put = [&](uint16_t number, uint32_t attributes, std::u16string description) {
+        const LoadOption option{attributes, std::move(description), DevicePath().AppendFile(u"\\none.efi")};
+        firmware.variables.Put(OptionVariableName(u"Boot", number), efi::kGlobalVariableGuid, option.ToVariable());
+    };
+    put(1, kLoadOptionActive, u"First disk");
+    put(2, 0, u"Switched off");
+    firmware.variables.Put(u"BootOrder", efi::kGlobalVariableGuid, BytesOfElements(std::vector<uint16_t>{1, 2}));
+    firmware.Start([] { (void)EnumerateLoadOptions(); });
+    EnterSetup();
+    ShowStart();
+    for (int i = 0; i < 4; ++i) firmware.Press(fake::kRight);
+    WaitForRest();
+    ASSERT_EQ(FocusedText(), u"BBS Menu");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    SaveScreenshot("bbs_page");
+    EXPECT_TRUE(ShowsText(u"BBS Menu"));
+    const auto first = FindText(u"First disk");
+    const auto off = FindText(u"Switched off");
+    ASSERT_TRUE(first && off);
+    EXPECT_LT(first->rect.top, off->rect.top);
+    EXPECT_EQ(FocusedText(), u"First disk");
+
+    // Back asks first; Cancel stays, Ok goes back to the Start page.
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"Save & Exit Setup"));
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"Drag a tile to give it another place."));
+}
+
 }  // namespace
 }  // namespace ovani::test
