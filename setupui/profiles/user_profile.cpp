@@ -357,6 +357,8 @@ std::optional<Bytes> BuildSettingsText(const efi::Time& time) {
 Status LaunchUserProfile(ProfileService service) {
     if (!service) return Status::InvalidParameter;
     if (!IsSetupRunning()) return Status::NotStarted;
+    // Another call while the page runs would free the page from under itself.
+    if (profile.page) return Status::AlreadyStarted;
     const bool loaded = Succeeded(LoadVolumeList());
     std::vector<Volume> usb = loaded ? Volumes().OnUsb() : std::vector<Volume>{};
     if (usb.empty()) {

@@ -244,12 +244,9 @@ constexpr int kOptionHeight = 50;
 constexpr int kOptionIconSize = 24;
 
 // A boot option shows the kind of its device before its name; an entry of the BBS page is its name alone.
-const Style kOptionStyle{&theme::kButton,
-                         {{Width, kOptionWidth},
-                          {Height, kOptionHeight},
-                          {FontSize, 20},
-                          {TextAlign, theme::kAlignStart},
-                          {MarginX, 20}}};
+const Style kOptionStyle{
+    &theme::kButton,
+    {{Width, kOptionWidth}, {Height, kOptionHeight}, {FontSize, 20}, {TextAlign, theme::kAlignStart}, {MarginX, 20}}};
 const Style kBootOptionStyle{
     &kOptionStyle,
     {{MarginX, 14}, {IconSize, kOptionIconSize}, {Attribute::IconPlacement, ovani::IconPlacement::Left}}};

@@ -7,6 +7,7 @@
 #include "board/profiles/profile_service.h"
 #include "platform/base/strings.h"
 #include "setupui/profiles/user_profile.h"
+#include "setupui/session/features.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -175,6 +176,20 @@ TEST_F(UserProfile, AFailedSaveSaysSoAndKeepsTheProfileThatWasThere) {
     EXPECT_TRUE(ShowsText(u"USB flash drive with NTFS format is not supported."));
     Answer();
     EXPECT_EQ(*stick.files.Find(u"mine.CMO"), Ascii("BRASK-OLD"));
+}
+
+TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefused) {
+    firmware.AddUsbDrive();
+    EnterSetup();
+    Open();
+    static Status second = Status::Success;
+    Features().hotKeys.push_back({efi::kScanF8, [] { second = LaunchUserProfile(board::BoardProfileService); }});
+    firmware.Press(fake::Key{efi::kScanF8, 0});
+    WaitForRest();
+    Features().hotKeys.pop_back();
+    EXPECT_EQ(second, Status::AlreadyStarted);
+    EXPECT_TRUE(ShowsText(u"File Path: "));
+    Leave();
 }
 
 TEST_F(UserProfile, WithoutAStickThePageDoesNotOpen) {
