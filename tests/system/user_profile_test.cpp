@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/profiles/profile_service.h"
+#include "platform/base/protocols.h"
 #include "platform/base/strings.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/session/features.h"
@@ -190,6 +191,25 @@ TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefused) {
     EXPECT_EQ(second, Status::AlreadyStarted);
     EXPECT_TRUE(ShowsText(u"File Path: "));
     Leave();
+}
+
+// The protocol's other graphical member, which other drivers use to ask for a line of text.
+TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferUpToItsSize) {
+    EnterSetup();
+    static char16_t buffer[4] = {};
+    Features().hotKeys.push_back({efi::kScanF8, [] {
+                                      auto* setup = LocateProtocol<SetupUtilityProtocol>();
+                                      if (setup) setup->ShowEditBox(nullptr, 0, 0, buffer, std::size(buffer));
+                                  }});
+    firmware.Press(fake::Key{efi::kScanF8, 0});
+    WaitForRest();
+    Features().hotKeys.pop_back();
+    EXPECT_TRUE(ShowsText(u"Edit Box"));
+    firmware.Type(u"abcdef");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Edit Box"));
+    EXPECT_EQ(std::u16string_view(buffer, std::size(buffer)), u"abcd");
 }
 
 TEST_F(UserProfile, WithoutAStickThePageDoesNotOpen) {
