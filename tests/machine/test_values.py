@@ -24,7 +24,9 @@ def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
     assert changed["user defaults"] == ["UserDefaults"]
     # The RAM disk's size is no setting of the board's; the platform driver keeps the resolution it is given.
     assert "Setup" not in changed["disk size"] + changed["disk"]
-    assert "PlatformConfig" not in changed["save unedited"] and "PlatformConfig" in changed["save"]
+    # Its own "Commit Changes and Exit" stores the resolution; the save after it has nothing left to write there.
+    assert "PlatformConfig" not in changed["save unedited"] + changed["resolution"] + changed["save"]
+    assert changed["commit resolution"] == ["PlatformConfig"]
     kept = machine.variables.get("PlatformConfig")
 
     # The next boot finds the snapshot: another name is typed, and restoring the user's defaults brings back the first.
@@ -36,5 +38,8 @@ def test_the_forms_of_ovmf_take_edits_and_are_saved(machine):
     # The secure boot driver's values may also have moved since the snapshot. A second restore has nothing to do.
     assert "ISCSI_CONFIG_IFR_NVDATA" in re.search(r"^restore: changed \[(.*)\]", machine.log, re.MULTILINE)[1].split()
     assert re.search(r"^restore again: changed \[\]", machine.log, re.MULTILINE)
-    assert re.search(r"^save restored: EFI_SUCCESS, changed \[I_NAME SetUpdateCountVar\]", machine.log, re.MULTILINE)
+    # They also hold the resolution committed before they were stored, the second of the modes.
+    assert re.search(r"^save restored: EFI_SUCCESS, changed \[PlatformConfig I_NAME SetUpdateCountVar\]", machine.log,
+                     re.MULTILINE)
     assert b"iqn.2026-01.test:board" in machine.variables.get("I_NAME")
+    assert machine.variables.get("PlatformConfig")[0:8] == (640).to_bytes(4, "little") + (480).to_bytes(4, "little")

@@ -7,9 +7,11 @@
 
 namespace ovani {
 
-inline const ControlRecord* FindControl(std::u16string_view prompt) {
-    for (const PageRecord& page : Tables().pages) {
-        for (const ControlRecord& control : page.controls) {
+/// A prompt such as "Commit Changes and Exit" stands on the pages of several drivers: `page` names the page's title.
+inline const ControlRecord* FindControl(std::u16string_view prompt, std::u16string_view page = {}) {
+    for (const PageRecord& each : Tables().pages) {
+        if (!page.empty() && (!each.handle || Trim(GetString(each.handle, each.title)) != page)) continue;
+        for (const ControlRecord& control : each.controls) {
             if (control.handle && Trim(GetString(control.handle, control.prompt)) == prompt) return &control;
         }
     }

@@ -19,6 +19,8 @@
 namespace ovani {
 namespace {
 
+constexpr std::u16string_view kPlatformPage = u"OVMF Platform Configuration";
+
 using Store = std::vector<std::pair<std::u16string, Bytes>>;
 
 Store ReadLastingVariables() {
@@ -54,8 +56,8 @@ Status OpenSetup() {
 }
 
 // Without a value, the control is a button.
-Status Use(std::u16string_view prompt, ByteSpan value = {}) {
-    const ControlRecord* control = FindControl(prompt);
+Status Use(std::u16string_view prompt, ByteSpan value = {}, std::u16string_view page = {}) {
+    const ControlRecord* control = FindControl(prompt, page);
     if (!control) return Status::NotFound;
     CurrentPageIndex = control->page;
     return value.empty() ? FormCallbackForControl(*control, CallbackAction::Changing)
@@ -114,7 +116,9 @@ Status ImageMain() {
     Step("name", [] { return Use(u"iSCSI Initiator Name", BytesOf(u"iqn.2026-01.test:board")); });
     Step("disk size", [] { return Use(u"Size (Hex):", BytesOf(uint64_t{0x1000})); });
     Step("disk", [] { return Use(u"Create & Exit"); });
-    Step("resolution", [] { return Use(u"Preferred Resolution at Next Boot", BytesOf(uint32_t{1})); });
+    // The second of the modes that the platform driver offers.
+    Step("resolution", [] { return Use(u"Change Preferred Resolution for Next Boot", BytesOf(uint32_t{1})); });
+    Step("commit resolution", [] { return Use(u"Commit Changes and Exit", {}, kPlatformPage); });
     Step("user defaults", SaveUserDefaults);
     Step("save", SaveAllVariables);
     Step("defaults", [] {
