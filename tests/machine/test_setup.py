@@ -39,6 +39,25 @@ def opened_pages(machine):
     return re.findall(r"^Setup page (\d+): (.*)$", machine.log, re.MULTILINE)
 
 
+def focus_row(machine, title, key="down"):
+    """Moves the focus row by row until it is on the row with that prompt."""
+    for _ in range(40):
+        if focused_rows(machine)[-1:] == [title]:
+            return
+        before = len(focused_rows(machine))
+        machine.press(key)
+        try:
+            machine.wait_until(lambda: len(focused_rows(machine)) > before, "the next row", timeout=10)
+        except TimeoutError:
+            pass  # a key that came while the setup was still busy with the one before is dropped
+    raise AssertionError(f"no row {title}")
+
+
+def open_row(machine, title, key="down"):
+    focus_row(machine, title, key)
+    machine.press_and_settle("enter", box=PAGE)
+
+
 def test_setup_opens_on_main_and_browses_tabs_and_sub_pages_by_keys_and_pointer(machine):
     main = open_setup(machine)
     assert main.size == (1024, 768)
@@ -175,11 +194,68 @@ def test_the_advanced_tab_lists_each_form_set_of_ovmf_once_and_each_opens(machin
 
     # Each of them opens, from the bottom up, and leads back.
     for title in reversed(OVMF_FORM_SETS):
-        while focused_rows(machine)[-1] != title:
-            before = len(focused_rows(machine))
-            machine.press("up")
-            machine.wait_until(lambda: len(focused_rows(machine)) > before, "the row above")
-        machine.press_and_settle("enter", box=PAGE)
+        open_row(machine, title, "up")
         assert opened_pages(machine)[-1][1] == title
         machine.press_and_settle("esc", box=PAGE)
         assert opened_pages(machine)[-1] == ("10010", "Advanced")
+
+
+PLATFORM = "OVMF Platform Configuration"
+KEPT_RESOLUTION = (541, 158, 790, 187)  # the platform driver's text of the resolution it keeps
+
+
+def resolution(machine):
+    stored = machine.variables.get("PlatformConfig")
+    return stored and (int.from_bytes(stored[0:4], "little"), int.from_bytes(stored[4:8], "little"))
+
+
+def choose_next_resolution(machine, key="down"):
+    """The mode listed after the one that the drop-down shows."""
+    focus_row(machine, "Change Preferred Resolution for Next Boot", key)
+    machine.press_and_settle("enter")
+    machine.press_and_settle("down")
+    machine.press_and_settle("enter")
+
+
+def test_the_platform_drivers_resolution_is_committed_by_its_button_and_by_f10_and_kept(machine):
+    open_setup(machine)
+    setup = machine.variables.get("Setup")
+    machine.press_and_settle("right", "right", box=PAGE)
+    open_row(machine, PLATFORM)
+    unset = machine.settled_screen().crop(KEPT_RESOLUTION)
+
+    # The driver's own button stores what the drop-down shows and goes back.
+    choose_next_resolution(machine)
+    assert resolution(machine) is None
+    focus_row(machine, "Commit Changes and Exit")
+    machine.press("enter")
+    machine.wait_for_log("^Setup page 10010: Advanced")
+    machine.wait_until(lambda: resolution(machine), "the stored resolution")
+    assert resolution(machine) == (640, 480)
+
+    # A RAM disk of another size is the RAM disk driver's business, not a setting of the board's.
+    open_row(machine, "RAM Disk Configuration", "up")
+    open_row(machine, "Create raw")
+    focus_row(machine, "Size (Hex):")
+    machine.type("2000")
+    machine.press("enter")
+    focus_row(machine, "Create & Exit")
+    machine.press("enter")
+    machine.wait_until(lambda: opened_pages(machine)[-1][1] == "RAM Disk Configuration", "the RAM disk's page")
+    machine.settled_screen(name="setup-ram-disk-created")
+    machine.press_and_settle("esc", box=PAGE)
+
+    # F10 stores the next one, and the driver has it after the reset.
+    open_row(machine, PLATFORM)
+    choose_next_resolution(machine, "up")  # the page keeps the row that was focused last
+    machine.press_and_settle("f10")
+    machine.screenshot("setup-resolution-save-and-reset")
+    machine.press("enter")
+    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
+    enter_by_del(machine)
+    assert resolution(machine) == (800, 480)
+    assert machine.variables.get("Setup") == setup
+    machine.settled_screen()
+    machine.press_and_settle("right", "right", box=PAGE)
+    open_row(machine, PLATFORM)
+    assert differs(unset, machine.settled_screen(name="setup-resolution-kept").crop(KEPT_RESOLUTION))
