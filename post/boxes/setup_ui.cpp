@@ -89,7 +89,8 @@ Status ForwardPostInfoBox(const char16_t* title, const char16_t* message, uint64
 
 Status ForwardPostMenu(efi::HiiHandle strings, StringId title, StringId legend, PopupMenuItem* items,
                        uint16_t itemCount, uint16_t* selected) {
-    if (!HasConsole()) return Status::NotReady;
+    // Another driver's menu waits for the POST flow, which owns the keyboard from then on.
+    if (!HasConsole() || CurrentPostState() < PostState::FlowRunning) return Status::NotReady;
     if (Succeeded(BindSetupUiProtocol())) return setupUi->Menu(strings, title, legend, items, itemCount, selected);
     return PostMenuText(strings, title, legend, items, itemCount, selected);
 }

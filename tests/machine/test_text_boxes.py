@@ -50,6 +50,7 @@ def only_a_box(picture, backdrop):
 def test_a_menu_an_edit_box_and_a_progress_box_answer_and_leave_the_screen_as_it_was(machine):
     machine.build_rom(["menus_probe"])
     machine.start()
+    assert machine.wait_for_log(r"^early menu: (\S+)$")[1] == "EFI_NOT_READY"
     machine.wait_for_log("^menu$")
     first_page = machine.settled_screen(name="text-menu")
     # Down passes over the separator; up from the top wraps past the grayed item, which went last, and scrolls.

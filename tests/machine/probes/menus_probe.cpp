@@ -1,5 +1,5 @@
-// Runs a long menu, an edit box and a progress box through the POST services, as another driver would, and logs what
-// the user chose.
+// Runs a long menu, an edit box and a progress box through the POST services, as a platform's driver of POST errors
+// would while the POST flow reports them, and logs what the user chose.
 #include <array>
 
 #include "include/protocols/post_services.h"
@@ -7,6 +7,7 @@
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "platform/libc/image.h"
+#include "post/flow/post_errors.h"
 #include "strings/boot_manager.h"
 
 namespace ovani {
@@ -18,15 +19,18 @@ constexpr size_t kSeparator = 4;
 // Stands for the setup's own strings, where a handle is required.
 const efi::HiiHandle kSetupStrings = reinterpret_cast<efi::HiiHandle>(~uintptr_t{0});
 
-void RunMenu(PostServicesProtocol& services) {
+Status ShowMenu(PostServicesProtocol& services, uint16_t& selected) {
     std::array<PopupMenuItem, kMenuItems> items{};
     for (size_t i = 0; i < items.size(); ++i) items[i].text = static_cast<StringId>(str::kPrimaryMaster + i % 4);
     items[kGrayedItem].type = MenuItemType::Grayed;
     items[kSeparator].type = MenuItemType::Separator;
+    return services.PostMenu(nullptr, str::kHardDiskDevice, str::kUsbDevice, items.data(), items.size(), &selected);
+}
+
+void RunMenu(PostServicesProtocol& services) {
     uint16_t selected = 0;
     DebugPrint("menu\n");
-    const Status status =
-        services.PostMenu(nullptr, str::kHardDiskDevice, str::kUsbDevice, items.data(), items.size(), &selected);
+    const Status status = ShowMenu(services, selected);
     DebugPrint("menu: %r %d\n", status, selected);
 }
 
@@ -57,15 +61,31 @@ void RunProgressBox(PostServicesProtocol& services) {
     DebugPrint("progress closed\n");
 }
 
-}  // namespace
+PostServicesProtocol* services = nullptr;
 
-Status ImageMain() {
-    auto* services = LocateProtocol<PostServicesProtocol>();
-    if (!services) return Status::NotFound;
+Status ReportErrors() {
     RunMenu(*services);
     RunEditBox(*services);
     RunProgressBox(*services);
     return Status::Success;
+}
+
+// Nothing here sends the user to setup.
+Status CheckErrors(PostErrorReportProtocol*) { return Status::NotFound; }
+
+PostErrorReportProtocol report{.Report = ReportErrors};
+PostErrorCheckProtocol check{.Check = CheckErrors};
+
+}  // namespace
+
+Status ImageMain() {
+    services = LocateProtocol<PostServicesProtocol>();
+    if (!services) return Status::NotFound;
+    // Before the POST flow runs, a menu has no place on the screen yet.
+    uint16_t selected = 0;
+    DebugPrint("early menu: %r\n", ShowMenu(*services, selected));
+    RETURN_IF_FAILED(InstallProtocol(report));
+    return InstallProtocol(check);
 }
 
 }  // namespace ovani

@@ -28,6 +28,11 @@ struct FakeSetupUi {
             if (button) *button = 7;
             return Status::Success;
         };
+        protocol.Menu = [](efi::HiiHandle, StringId, StringId, PopupMenuItem*, uint16_t, uint16_t* selected) {
+            ++boxes;
+            *selected = 1;
+            return Status::Success;
+        };
         protocol.Initialise = [](efi::Handle, void*) {
             ++initialised;
             return Status::Success;
@@ -63,6 +68,23 @@ TEST(SetupUi, BoxesGoToTheOutsideUiOnlyWhileItIsThere) {
     firmware.system.conOut = nullptr;
     EXPECT_EQ(ForwardPostMessageBox(u"Title", u"Text", BoxType::Ok, &button), Status::NotReady);
     EXPECT_EQ(FakeSetupUi::boxes, 1);
+}
+
+TEST(SetupUi, AMenuWaitsForThePostFlow) {
+    fake::PowerOn();
+    FakeSetupUi ui;
+    efi::Handle handle = nullptr;
+    ASSERT_EQ(InstallProtocol(handle, SetupUiProtocol::kGuid, &ui.protocol), Status::Success);
+    PopupMenuItem items[2] = {{.text = 5}, {.text = 6}};
+    uint16_t selected = 0;
+    for (const PostState early : {PostState::Start, PostState::TextScreen, PostState::LogoScreen}) {
+        SetPostState(early);
+        EXPECT_EQ(ForwardPostMenu(nullptr, 1, 2, items, 2, &selected), Status::NotReady);
+    }
+    EXPECT_EQ(FakeSetupUi::boxes, 0);
+    SetPostState(PostState::FlowRunning);
+    EXPECT_EQ(ForwardPostMenu(nullptr, 1, 2, items, 2, &selected), Status::Success);
+    EXPECT_EQ(selected, 1);
 }
 
 TEST(SetupUi, ThePasswordPromptsGoToTheOutsideUi) {
