@@ -1,9 +1,11 @@
 """POST under the real firmware: the logo and prompt, the hot keys, and a boot with no key."""
 
+import struct
+
 import pytest
 
 from harness.machine import FIRMWARE
-from harness.variable_store import BOARD_OVERLAY
+from harness.variable_store import BOARD_OVERLAY, GLOBAL
 
 PROBE = FIRMWARE / "board_probe.efi"  # any program will do: its start is what counts
 
@@ -72,3 +74,25 @@ def test_tab_gives_the_text_screen(machine):
     assert any(cyan(screen.getpixel((x, y))) for x in range(112, 160) for y in range(89, 160))
     assert not lit(screen, (300, 690, 724, 710))
     assert not any(cyan(screen.getpixel((x, 283))) for x in range(330, 420))
+
+
+def test_f8_lists_the_entries_in_the_users_order_and_boots_the_one_chosen(machine):
+    machine.add_disk({"EFI/BOOT/BOOTX64.EFI": PROBE.read_bytes()})
+    machine.add_stick({"EFI/BOOT/BOOTX64.EFI": PROBE.read_bytes()})
+    machine.build_rom()
+    machine.start().wait_for_log("^board: ROM dispatched")
+    machine.stop()
+    # The stick first: the menu's second line is the disk's option, which the store lists first by number.
+    assert machine.variables.get("BootOrder") == struct.pack("<2H", 0, 1)
+    machine.variables.set("BootOrder", GLOBAL, struct.pack("<2H", 1, 0))
+
+    machine.start().wait_for_log(r"POST: sign-on")
+    machine.press("f8")
+    machine.wait_for_log(r"POST: boot menu requested")
+    machine.wait_until(lambda: machine.screenshot().getpixel((512, 356))[2] > 90, "the boot menu")
+    first = machine.settled_screen()
+    machine.press("down")
+    machine.wait_for_change(first)
+    machine.settled_screen(name="post-boot-menu-second")
+    machine.press("enter")
+    assert machine.wait_for_log(r"^Booting Boot(\S+): (.*?) *$").groups() == ("0000", "UEFI OS (QEMU HARDDISK)")
