@@ -1,6 +1,7 @@
 """The graphical setup on the real machine, driven by keyboard and pointer as a user would."""
 
 import re
+from pathlib import Path
 
 from harness.machine import differs
 
@@ -259,3 +260,44 @@ def test_the_platform_drivers_resolution_is_committed_by_its_button_and_by_f10_a
     machine.press_and_settle("right", "right", box=PAGE)
     open_row(machine, PLATFORM)
     assert differs(unset, machine.settled_screen(name="setup-resolution-kept").crop(KEPT_RESOLUTION))
+
+
+# Debian's GRUB, going straight back to the boot manager.
+GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
+GRUB_THAT_RETURNS = {"EFI/BOOT/BOOTX64.EFI": GRUB.read_bytes(), "EFI/debian/grub.cfg": b"set timeout=0\nmenuentry back { exit }\n"}
+EASY_TITLE = (120, 12, 420, 44)  # "UEFI Setup Utility / Easy Mode": the easy page's clock and charts never rest
+DIALOG_BAND = (0, 240, 1024, 630)
+
+
+def test_f8_on_the_easy_page_boots_the_chosen_entry_in_the_edited_order_and_setup_comes_back(machine):
+    machine.add_disk({"EFI/BOOT/BOOTX64.EFI": b"not a program"})
+    machine.add_stick(GRUB_THAT_RETURNS)
+    open_setup(machine)
+    stored_order = machine.variables.get("BootOrder")
+
+    # The Boot tab puts the stick first, and the store is not told yet.
+    for _ in range(4):
+        machine.press_and_settle("right", box=PAGE)
+    assert opened_pages(machine)[-1] == ("10015", "Boot")
+    focus_row(machine, "Boot Option #1")
+    machine.press_and_settle("enter")
+    machine.press_and_settle("down")
+    machine.press_and_settle("enter")
+    machine.press("f7")
+    machine.wait_until(lambda: machine.log.count("Setup mode: easy") == 2, "the easy mode")
+    easy = machine.settled_screen(EASY_TITLE)
+
+    machine.press("f8")
+    machine.wait_for_change(easy, DIALOG_BAND)
+    menu = machine.settled_screen(DIALOG_BAND, name="setup-boot-menu")
+    assert "Booting Boot" not in machine.log
+    machine.press("enter")
+    assert machine.wait_for_log(r"^Booting Boot(\S+): (.*?) *$").groups() == ("0001", "UEFI: QEMU USB HARDDRIVE (64MB)")
+    machine.wait_for_log("^Boot0001 returned: EFI_SUCCESS")
+
+    # The popup is gone and the page is back as it was.
+    machine.wait_until(lambda: not differs(easy, machine.screenshot(), EASY_TITLE), "the easy page")
+    back = machine.settled_screen(EASY_TITLE, name="setup-after-boot")
+    assert differs(menu, back, DIALOG_BAND)
+    assert "Setup closed" not in machine.log
+    assert machine.variables.get("BootOrder") == stored_order
