@@ -44,6 +44,7 @@ board::BuiltFormset BuildForms() {
         forms.String(owner, {str::kOwner, str::kHelp}, str::kDefaultOwner, u"nobody");
         forms.Action({str::kApply, str::kHelp}).Callback(SampleQuestion::Apply);
         forms.Link({str::kMapped, str::kHelp}, kMappedForm);
+        forms.Password(adapter.secret, {str::kSecret, str::kHelp}, 4).Callback(SampleQuestion::Secret);
     });
     forms.FormMap(kMappedForm, str::kMapped, [&] {
         forms.Numeric(adapter.channel, {str::kChannel, str::kHelp}, 6, {1, 13});

@@ -26,6 +26,7 @@ struct SampleAdapter {
     uint16_t limit;
     char16_t label[8];
     uint16_t channel;
+    char16_t secret[9];
 };
 
 /// The EFI variable store.
@@ -39,7 +40,7 @@ struct SampleLink {
 };
 
 /// The questions with a callback.
-enum class SampleQuestion : efi::QuestionId { Mode = 1, Level, Label, Apply };
+enum class SampleQuestion : efi::QuestionId { Mode = 1, Level, Label, Apply, Secret };
 
 class SampleDriver final : public board::FormDriver {
 public:

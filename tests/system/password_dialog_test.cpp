@@ -1,8 +1,13 @@
 // Setting, changing and clearing the setup's passwords through their dialog.
 #include <gmock/gmock.h>
 
+#include "board/simulated/security_drive.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "platform/base/protocols.h"
+#include "platform/base/strings.h"
+#include "post/security/drive_security.h"
+#include "tests/sample_driver/sample_driver.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -88,6 +93,53 @@ TEST_F(PasswordDialog, RefusesPasswordsOutsideTheLengthsAndKeepsNoKeystrokeBeyon
     const std::u16string longest(room, u'A');
     Answer({longest + u"BC", longest});
     EXPECT_EQ(Stored(), Encoded(longest));
+}
+
+TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
+    InstallBoard();
+    ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
+    StartDriver();
+    ASSERT_TRUE(UpdateDriveSecurityVariable(0));
+    EnterSetup();
+    EnterRow(u"Security");
+    EnterRow(u"Ovani Simulated SATA SSD 256GB");
+    FreezeSecurityDrives();  // from now on the drive refuses every security command
+
+    EnterRow(u"Set Drive User Password");
+    ASSERT_TRUE(ShowsText(u"Create New Password"));
+    EXPECT_FALSE(ShowsText(u"Enter Current Password"));
+    firmware.Type(u"secret");
+    firmware.Press(fake::kTab);
+    firmware.Type(u"secret");
+    ClickText(u"Ok");
+    EXPECT_TRUE(ShowsText(u"The password could not be changed (EFI_ACCESS_DENIED)."));
+    ClickText(u"Ok");
+    const auto* drive = firmware.variables.Find(board::SecurityDriveState::kName, board::SecurityDriveState::kGuid);
+    EXPECT_TRUE(!drive ||
+                Bytes(drive->data.begin(), drive->data.begin() + kHddPasswordBytes) == Bytes(kHddPasswordBytes));
+}
+
+TEST_F(PasswordDialog, ADriverThatRefusesThePasswordSaysSoAndKeepsNone) {
+    SampleDriver sample;
+    sample.On(SampleQuestion::Secret, efi::BrowserAction::Changing,
+              [](const board::CallbackRequest&) { return Status::InvalidParameter; });
+    InstallBoard();
+    ASSERT_EQ(sample.Install(), Status::Success);
+    EnterSetup();
+    OpenTab(u"Advanced");
+    EnterRow(u"Sample Adapter");
+
+    EnterRow(u"Adapter Secret");
+    ASSERT_TRUE(ShowsText(u"Create New Password"));
+    firmware.Type(u"abcd");
+    firmware.Press(fake::kTab);
+    firmware.Type(u"abcd");
+    ClickText(u"Ok");
+    EXPECT_TRUE(ShowsText(u"The password could not be changed (EFI_INVALID_PARAMETER)."));
+    ClickText(u"Ok");
+    const Bytes stored = WorkingField(Control(u"Adapter Secret"));
+    EXPECT_EQ(stored, Bytes(stored.size()));
+    CloseSetup();  // while the driver is still there
 }
 
 }  // namespace
