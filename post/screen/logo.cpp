@@ -411,14 +411,12 @@ void DrawPostLogoAndPrompt() {
 
     const ScreenSize screen = CurrentScreenSize();
     if (allDrawn) {
-        if (uint8_t* bmp = CaptureLogoAsBmp()) {
+        // Only the boot graphics table, which a full logo installs, keeps the captured picture: reading the screen
+        // back and making the BMP is a good part of the driver's start.
+        if (uint8_t* bmp = FullLogoMode() ? CaptureLogoAsBmp() : nullptr) {
             const PostDisplayState& display = PostDisplay();
-            if (FullLogoMode()) {
-                InstallBootGraphicsTable(bmp, static_cast<uint32_t>(display.captureLeft),
-                                         static_cast<uint32_t>(display.captureTop));
-            } else {
-                FreePool(bmp);
-            }
+            InstallBootGraphicsTable(bmp, static_cast<uint32_t>(display.captureLeft),
+                                     static_cast<uint32_t>(display.captureTop));
         }
         if (screen.width < kPromptImageScreen.width && screen.height < kPromptImageScreen.height) {
             PostStringImageShow(kSetupPrompt, 0, kPromptLift, static_cast<uint32_t>(Placement::BottomCentre),
