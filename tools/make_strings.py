@@ -7,7 +7,8 @@ Each file is named after its language code. en-US.txt decides the names and ids:
     Yes = "Yes"               the constant kYes; the text is a JSON string, so \n and \u001b work
     LedButton@549 = "LED"     a pinned id, which does not move the count
 
-Id 1 is the language's own name. A translation gives names and texts in any order and may leave texts out, which then
+Id 1 is the language's own name. With --language-names, each language's name also gets an id of its own after the
+highest, with the same text in every package, and the header language_names.h lists them by language code. A translation gives names and texts in any order and may leave texts out, which then
 stay English. Its format arguments must be the English ones, in the same order, read as the firmware's formatter reads
 them (platform/base/format.cpp): a lone "%" before any other character takes an argument too.
 """
@@ -96,6 +97,26 @@ def texts_by_id(base, translation):
     return texts
 
 
+def add_language_names(base, packages_texts):
+    """Each language's name under one id in every package, so that every language can show every language's name."""
+    first = max(entry.id for entry in base.values()) + 1
+    codes = sorted(packages_texts)
+    names = {code: packages_texts[code][LANGUAGE_NAME_ID] for code in codes}
+    for texts in packages_texts.values():
+        texts.update({first + index: names[code] for index, code in enumerate(codes)})
+    return [(code, first + index) for index, code in enumerate(codes)]
+
+
+def language_names_header(namespace, names):
+    rows = "".join(f'    {{"{code}", {string_id}}},\n' for code, string_id in names)
+    return (
+        f"// Generated: the id of each language's name, the same text in every language.\n#pragma once\n\n"
+        f'#include "platform/uefi/types.h"\n\nnamespace {namespace} {{\n\n'
+        f"struct LanguageName {{\n    const char* code;\n    efi::StringId id;\n}};\n\n"
+        f"inline constexpr LanguageName kLanguageNames[] = {{\n{rows}}};\n\n}}  // namespace {namespace}\n"
+    )
+
+
 def package(kind, body):
     return struct.pack("<I", kind << 24 | len(body) + 4) + body
 
@@ -140,15 +161,20 @@ def main():
     parser.add_argument("--package-list", type=uuid.UUID, help="wrap them in a package list with this GUID")
     parser.add_argument("--headers", type=Path, required=True)
     parser.add_argument("--namespace", required=True)
+    parser.add_argument("--language-names", action="store_true", help="give each language's name an id of its own")
     arguments = parser.parse_args()
 
     languages = {path.stem: read_entries(path) for path in sorted(arguments.folder.glob("*.txt"))}
     base = languages.pop(BASE_LANGUAGE)
     check_ids(base)
 
-    packages = string_package(BASE_LANGUAGE, texts_by_id(base, {}))
-    for language, translation in languages.items():
-        packages += string_package(language, texts_by_id(base, translation))
+    texts = {BASE_LANGUAGE: texts_by_id(base, {})}
+    texts.update({language: texts_by_id(base, translation) for language, translation in languages.items()})
+    if arguments.language_names:
+        names = add_language_names(base, texts)
+        header_text = language_names_header(arguments.namespace, names)
+        write_if_changed(arguments.headers / "language_names.h", header_text.encode())
+    packages = b"".join(string_package(language, language_texts) for language, language_texts in texts.items())
     if arguments.package_list:
         packages = package_list(arguments.package_list, packages)
     write_if_changed(arguments.output, packages)

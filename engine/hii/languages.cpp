@@ -3,6 +3,7 @@
 #include "engine/hii/strings.h"
 #include "platform/base/strings.h"
 #include "platform/base/variables.h"
+#include "strings/language_names.h"
 
 namespace ovani {
 namespace {
@@ -35,6 +36,18 @@ std::optional<std::string_view> MatchTag(const std::vector<std::string_view>& en
     return related;
 }
 
+// The engine's own package carries the name of each of its languages in every language already (adding a string in
+// nine languages costs a good part of the driver's start); another language's name is added at run time. Whether the
+// package is one with those names is seen at the first language that it should name.
+StringId NameIdInEveryLanguage(std::string_view code, std::u16string_view name, std::optional<bool>& packageNames) {
+    for (const str::LanguageName& known : str::kLanguageNames) {
+        if (code != known.code || name.empty()) continue;
+        if (!packageNames) packageNames = HiiGetString(kOwnPackage, known.id, code) == name;
+        if (*packageNames) return known.id;
+    }
+    return AddStringToAllLanguages(kOwnPackage, name);
+}
+
 }  // namespace
 
 void BuildLanguageList() {
@@ -47,7 +60,10 @@ void BuildLanguageList() {
         languages.push_back({std::string(code), HiiGetString(kOwnPackage, kLanguageNameId, code).value_or(u"")});
     }
     // Only now, so that each name is added in every language.
-    for (LanguageRecord& language : languages) language.nameId = AddStringToAllLanguages(kOwnPackage, language.name);
+    std::optional<bool> packageNames;
+    for (LanguageRecord& language : languages) {
+        language.nameId = NameIdInEveryLanguage(language.code, language.name, packageNames);
+    }
 }
 
 std::vector<LanguageRecord>& Languages() {

@@ -22,12 +22,12 @@ def run(*arguments):
     return subprocess.run([sys.executable, *map(str, arguments)], capture_output=True, text=True)
 
 
-def compile_strings(folder, translation):
+def compile_strings(folder, translation, *options):
     folder.mkdir(exist_ok=True)
     (folder / "en-US.txt").write_text(ENGLISH, encoding="utf-8")
     (folder / "de-DE.txt").write_text('LanguageName = "Deutsch"\n' + translation, encoding="utf-8")
     return run(TOOLS / "make_strings.py", folder, "--output", folder / "out.hii", "--headers", folder / "headers",
-               "--namespace", "test")
+               "--namespace", "test", *options)
 
 
 @pytest.mark.parametrize("translation", [
@@ -38,6 +38,17 @@ def test_a_translation_with_the_english_arguments_compiles(tmp_path, translation
     result = compile_strings(tmp_path / "strings", translation)
     assert result.returncode == 0, result.stderr
     assert (tmp_path / "strings/headers/texts.h").read_text().count("kVersion = 10;") == 1
+
+
+def test_each_language_is_named_under_one_id_in_every_language(tmp_path):
+    result = compile_strings(tmp_path / "strings", "", "--language-names")
+    assert result.returncode == 0, result.stderr
+    header = (tmp_path / "strings/headers/language_names.h").read_text()
+    assert '{"de-DE", 14},' in header and '{"en-US", 15},' in header
+    packages = (tmp_path / "strings/out.hii").read_bytes()
+    # Its own name as string 1 of its package, and under the new id in both packages.
+    assert packages.count("Deutsch\0".encode("utf-16-le")) == 3
+    assert packages.count("English\0".encode("utf-16-le")) == 3
 
 
 @pytest.mark.parametrize("translation, arguments", [
