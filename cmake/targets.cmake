@@ -19,7 +19,8 @@ function(ovani_own_code target)
 endfunction()
 
 # ovani_library(NAME [FAST] [EXCLUDE REGEX] [LINK TARGET...]): a library of the current folder's sources.
-# FAST optimises it on the host too, for code that loops over pixels.
+# FAST is for code that loops over pixels: it is optimised on the host too, and for speed in the firmware, where the
+# rest is optimised for size (it runs at the pace of a key press, and the driver must fit in the flash chip's share).
 function(ovani_library name)
     cmake_parse_arguments(arg "FAST" "EXCLUDE" "LINK" ${ARGN})
     ovani_sources(sources EXCLUDE "${arg_EXCLUDE}")
@@ -33,6 +34,8 @@ function(ovani_library name)
     target_link_libraries(${name} PUBLIC ${arg_LINK})
     if(arg_FAST AND NOT OVANI_FIRMWARE)
         target_compile_options(${name} PRIVATE -O1)
+    elseif(NOT arg_FAST AND OVANI_FIRMWARE)
+        target_compile_options(${name} PRIVATE -Os)
     endif()
 endfunction()
 
