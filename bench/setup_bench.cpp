@@ -2,8 +2,10 @@
 // that is allocated and not yet freed from its entry on. run.py leaves each opening with Esc and Enter.
 //
 // In the first opening run.py also presses Down and Up in turn, 31 keys. Each key counts from the moment setup reads it
-// to the last Blt before the screen rests (four empty looks at the keyboard with no Blt between). Then, at rest, twenty
-// empty looks must see no Blt and no change in the pool.
+// to the last Blt of the pass that answers it: setup looks at the keyboard once more as it reads the key, and next
+// only after it has drawn. Later Blts (the clock, the hardware monitor) are not the key's. run.py sends the next key
+// once the screen rests (no Blt for 250 ms). Then, at rest, the empty looks of a second must see no Blt and no change
+// in the pool.
 //
 // Buffers from before the entry are not counted when they are freed; a side table holds the size of each counted one.
 #include <algorithm>
@@ -82,7 +84,9 @@ Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, s
               size_t, size_t) = nullptr;
 uint64_t keyTick = 0;
 uint64_t lastBlt = 0;
-bool awaitingRest = false;
+unsigned keysRead = 0;
+enum class KeyPhase { None, Drawing, Resting } keyPhase = KeyPhase::None;
+bool keyDrawn = false;  // a Blt came since the key
 std::vector<uint64_t> keyToScreen;
 // At rest after the last key: Blts and the change in pool over the idle looks.
 bool measuringIdle = false;
@@ -96,8 +100,14 @@ Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::B
                 size_t sourceY, size_t x, size_t y, size_t width, size_t height, size_t bytesPerRow) {
     const Status status = blt(self, buffer, operation, sourceX, sourceY, x, y, width, height, bytesPerRow);
     lastBlt = bench::Ticks();
+    keyDrawn = true;
     if (measuringIdle) ++idleBlts;
     return status;
+}
+
+void KeyAnswered() {
+    if (keysRead <= kKeys) keyToScreen.push_back(lastBlt - keyTick);
+    keyPhase = KeyPhase::Resting;
 }
 
 Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
@@ -105,16 +115,19 @@ Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
     if (Succeeded(status)) {
         keyTick = bench::Ticks();
         lastBlt = keyTick;
-        awaitingRest = true;
+        ++keysRead;
+        keyPhase = KeyPhase::Drawing;
+        keyDrawn = false;
         measuringIdle = false;
         return status;
     }
     const uint64_t now = bench::Ticks();
-    if (awaitingRest && now - lastBlt >= kRestMilliseconds * ticksPerMillisecond) {
-        awaitingRest = false;
-        if (keyToScreen.size() < kKeys) {
-            keyToScreen.push_back(lastBlt - keyTick);
-            DebugPrint("bench: key %u at rest\n", static_cast<unsigned>(keyToScreen.size()));
+    if (keyPhase == KeyPhase::Drawing && keyDrawn) KeyAnswered();
+    if (keyPhase != KeyPhase::None && now - lastBlt >= kRestMilliseconds * ticksPerMillisecond) {
+        if (keyPhase == KeyPhase::Drawing) KeyAnswered();  // a key that changed nothing on the screen
+        keyPhase = KeyPhase::None;
+        if (keysRead <= kKeys) {
+            DebugPrint("bench: key %u at rest\n", keysRead);
         } else if (idleLooks == 0) {
             measuringIdle = true;
             idleStart = inUse;
