@@ -66,6 +66,4 @@ Status PageHistoryFind(PageIndex page, PageIndex& parent) {
 
 void PageHistoryClear() { history.clear(); }
 
-size_t PageHistoryCount() { return history.size(); }
-
 }  // namespace ovani

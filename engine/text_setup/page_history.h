@@ -14,6 +14,5 @@ Status PageHistoryPush(PageIndex from, PageIndex to);
 /// The page that the user came to `page` from; NotFound when the history has no such way.
 Status PageHistoryFind(PageIndex page, PageIndex& parent);
 void PageHistoryClear();
-size_t PageHistoryCount();
 
 }  // namespace ovani

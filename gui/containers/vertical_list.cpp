@@ -88,12 +88,6 @@ CView* CVerticalListContainer::ScrollToEnd(Direction direction) {
     return toTop ? CView::NextFocusable(row) : CView::PrevFocusable(row);
 }
 
-void CVerticalListContainer::SelectLastRow() {
-    const WeakView last = ScrollToEnd(Direction::Forward);
-    if (last) last->FocusGained();
-    if (last) last->FocusLost();
-}
-
 int CVerticalListContainer::RoomToScroll(Direction direction) const {
     const int above = -inner_->GetY();
     return std::max(

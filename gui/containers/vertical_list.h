@@ -15,8 +15,6 @@ public:
     int RoomToScroll(Direction direction) const;
     // Scrolls just far enough to show a view of the content, without the usual gap.
     void RevealAtOnce(const CView* target);
-    // Scrolls to the end and makes the last row the current one, without moving the focus.
-    void SelectLastRow();
 
     bool OnAction(EngineAction action) override;
     void OnEvent(GuiEventCode code) override;

@@ -48,12 +48,6 @@ void ClickText(std::u16string_view text) {
     Click(*found);
 }
 
-void HoverText(std::u16string_view text) {
-    const auto found = FindText(text);
-    ASSERT_FOUND(found, text);
-    fake::Current().MoveMouse(found->CenterX(), found->CenterY());
-}
-
 void ClickValueOf(std::u16string_view prompt) {
     const auto found = FindText(prompt);
     ASSERT_FOUND(found, prompt);

@@ -13,7 +13,6 @@ namespace ovani::test {
 // Each step fails the test when its text is not there, and returns once the screen is at rest.
 
 void ClickText(std::u16string_view text);
-void HoverText(std::u16string_view text);
 /// Clicks the value beside a prompt.
 void ClickValueOf(std::u16string_view prompt);
 

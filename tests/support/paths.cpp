@@ -31,10 +31,4 @@ Bytes ReadHostFile(const std::string& path) {
     return data;
 }
 
-void WriteHostFile(const std::string& path, ByteSpan data) {
-    std::FILE* file = OpenOrExit(path, "wb");
-    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
-}
-
 }  // namespace ovani::test

@@ -15,6 +15,5 @@ std::string GeneratedPath(const std::string& relative);
 
 /// Ends the program when the file is missing.
 Bytes ReadHostFile(const std::string& path);
-void WriteHostFile(const std::string& path, ByteSpan data);
 
 }  // namespace ovani::test

@@ -288,12 +288,6 @@ void OrderedList::Sort() {
     }
 }
 
-std::vector<uint64_t> OrderedList::ItemValues() const {
-    std::vector<uint64_t> values;
-    for (const QuestionOption& option : options_) values.push_back(option.value);
-    return values;
-}
-
 Status OrderedList::Draw() {
     if (listBox_) return listBox_->Draw();
     const ConditionResult state = State();

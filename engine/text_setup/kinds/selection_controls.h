@@ -54,9 +54,6 @@ public:
     Status HandleAction(UiAction& action) override;
     int GetControlHeight(std::optional<int> frameWidth) override;
 
-    /// The values of the items in the order shown.
-    std::vector<uint64_t> ItemValues() const;
-
 private:
     size_t ItemWidth() const;
     size_t Containers() const;

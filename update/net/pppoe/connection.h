@@ -44,7 +44,6 @@ private:
     [[nodiscard]] Status ConfigureFor(uint16_t etherType);
     [[nodiscard]] Status ArmReceive();
     void Received();
-    void ReleaseReceive();
     void OnTimer();
     /// Polls until `done` holds or the time is up; false on time-out.
     bool Await(uint64_t milliseconds, bool (PppoeService::*done)() const);
