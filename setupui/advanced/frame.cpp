@@ -28,9 +28,6 @@ enum : NodeId {
     kTabBar,
     kPages,
     kHelpLine,
-    kHeader,
-    kHeaderButtons,
-    kLedButton,
     kBottomBar,
     kMonitorArea,
     kMonitorList,
@@ -69,7 +66,7 @@ void SwitchToEasyMode() {
 
 constexpr Box kBottomButton{.width = 150, .height = 26};
 
-constexpr PageRow kFrameRows[] = {
+constexpr PageRow kFrameTop[] = {
     {.control = Type::Page,
      .box = kFullScreen,
      .style = {&theme::kOpaquePage, {{Attribute::NavigationMode, NavigationMode::Row}}},
@@ -107,52 +104,9 @@ constexpr PageRow kFrameRows[] = {
      .box = {50, 514, 777},
      .style = {&theme::kBodyText, {{MarginY, 7}}}},
 
-    {.id = kHeader,
-     .control = Type::Page,
-     .box = {0, 0, kDesignWidth, 79},
-     .style = {nullptr, {{Attribute::NavigationMode, NavigationMode::Closed}}}},
-    {.parent = kHeader,
-     .control = Type::Clock,
-     .box = {18, 43},
-     .style = {&theme::kClock},
-     .handler = [] { Features().openDateTimeDialog(); }},
-    {.parent = kHeader, .control = Type::StateImage, .box = {196, 46}, .style = {&theme::kDivider}},
-    {.id = kHeaderButtons,
-     .parent = kHeader,
-     .control = Type::HorizontalList,
-     .box = {208, 46, 816, 24},
-     .style = {nullptr, {{ListStart, 6}, {ListGap, 18}, {StopAtEnds, true}}}},
-    {.parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kLanguageIcon}}},
-     .text = str::kLanguageButton,
-     .item = MakeItem<LanguageButton>},
-    {.parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kFavouritesIcon}}},
-     .text = str::kFavouritesButton,
-     .handler = [] { Features().openFavourites(); },
-     .tag = str::kFavouritesTip,
-     .item = MakeItem<TooltipButton>},
-    {.parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kFanIcon}}},
-     .text = str::kFanButton,
-     .handler = [] { Features().openFanPage(); }},
-    {.parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kSearchIcon}}},
-     .text = str::kSearchButton,
-     .handler = [] { Features().openSearch(); },
-     .tag = str::kSearch,
-     .item = MakeItem<TooltipButton>},
-    {.id = kLedButton,
-     .parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kLedIcon}}},
-     .text = str::kLedButton,
-     .item = MakeItem<LedButton>},
+};
 
+constexpr PageRow kFrameBottom[] = {
     {.id = kBottomBar,
      .control = Type::Flow,
      .box = {0, 708, kDesignWidth, 29},
@@ -216,7 +170,8 @@ void BindAdvancedMode(SetupFeatures& features) { features.hotKeys.push_back({efi
 
 void BuildAdvancedFrame() {
     constexpr NodeId kWithoutLogo[] = {kLogo};
-    frame = BuildPage(kFrameRows, std::span(kWithoutLogo, IsMakerLogoHidden() ? 1 : 0));
+    frame =
+        BuildJoinedPage({kFrameTop, HeaderRows(), kFrameBottom}, std::span(kWithoutLogo, IsMakerLogoHidden() ? 1 : 0));
     helpLine = FindNodeById(*frame, kHelpLine);
     StartNavigation(*FindNodeById(*frame, kTabBar), *FindNodeById(*frame, kPages));
     Features().buildMonitorPanel(*FindNodeById(*frame, kMonitorList));
@@ -224,7 +179,7 @@ void BuildAdvancedFrame() {
 
 ItemNode* AdvancedFrame() { return frame; }
 
-ItemNode* AdvancedLedButton() { return frame ? FindNodeById(*frame, kLedButton) : nullptr; }
+ItemNode* AdvancedLedButton() { return frame ? FindNodeById(*frame, kHeaderLedButton) : nullptr; }
 
 bool IsAdvancedFrameShown() { return IsShown(frame); }
 

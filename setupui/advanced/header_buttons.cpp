@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/hii/strings.h"
+#include "gui/containers/page_container.h"
 #include "gui/core/application.h"
 #include "gui/core/gui_root.h"
 #include "gui/text/tooltip_box.h"
@@ -14,6 +15,9 @@
 
 namespace ovani {
 namespace {
+
+using enum Attribute;
+using Type = GuiControlType;
 
 constexpr int kGapBelowButton = 3;
 constexpr int kCursorHeight = 32;
@@ -29,6 +33,57 @@ constexpr PageRow kFaqRows[] = {
      .box = {10, 10, 81, 81},
      .style = {nullptr, {{Attribute::Image, art::kFaqPicture}}}},
     {.control = GuiControlType::Label, .box = {104, 26, 186}, .style = {&theme::kBodyText}, .text = str::kFaqText},
+};
+
+constexpr PageRow kHeaderRows[] = {
+    {.id = kHeaderPage,
+     .control = Type::Page,
+     .box = {0, 0, kDesignWidth, 79},
+     .style = {nullptr, {{Attribute::NavigationMode, NavigationMode::Closed}}}},
+    {.parent = kHeaderPage,
+     .control = Type::Clock,
+     .box = {18, 43},
+     .style = {&theme::kClock},
+     .handler = [] { Features().openDateTimeDialog(); }},
+    {.parent = kHeaderPage, .control = Type::StateImage, .box = {196, 46}, .style = {&theme::kDivider}},
+    {.id = kHeaderButtonList,
+     .parent = kHeaderPage,
+     .control = Type::HorizontalList,
+     .box = {208, 46, 816, 24},
+     .style = {nullptr, {{ListStart, 6}, {ListGap, 18}, {StopAtEnds, true}}}},
+    {.parent = kHeaderButtonList,
+     .control = Type::Button,
+     .style = {&theme::kHeaderButton, {{Icon, art::kLanguageIcon}}},
+     .text = str::kLanguageButton,
+     .item = MakeItem<LanguageButton>},
+    {.id = kHeaderFavouritesButton,
+     .parent = kHeaderButtonList,
+     .control = Type::Button,
+     .style = {&theme::kHeaderButton, {{Icon, art::kFavouritesIcon}}},
+     .text = str::kFavouritesButton,
+     .handler = [] { Features().openFavourites(); },
+     .tag = str::kFavouritesTip,
+     .item = MakeItem<TooltipButton>},
+    {.id = kHeaderFanButton,
+     .parent = kHeaderButtonList,
+     .control = Type::Button,
+     .style = {&theme::kHeaderButton, {{Icon, art::kFanIcon}}},
+     .text = str::kFanButton,
+     .handler = [] { Features().openFanPage(); }},
+    {.parent = kHeaderButtonList,
+     .control = Type::Button,
+     .style = {&theme::kHeaderButton, {{Icon, art::kSearchIcon}}},
+     .text = str::kSearchButton,
+     .handler = [] { Features().openSearch(); },
+     .tag = str::kSearch,
+     .item = MakeItem<TooltipButton>},
+    {.id = kHeaderLedButton,
+     .parent = kHeaderButtonList,
+     .control = Type::Button,
+     .style = {&theme::kHeaderButton, {{Icon, art::kLedIcon}}},
+     .text = str::kLedButton,
+     .item = MakeItem<LedButton>},
+
 };
 
 WeakNode faqBox;
@@ -90,5 +145,7 @@ PopupPlace PopupPlaceBelow(const ItemNode& button) {
     const CView* view = button.View();
     return view ? PopupPlace{view->GetAbsX(), view->GetAbsY() + view->GetHeight() + kGapBelowButton} : PopupPlace{};
 }
+
+std::span<const PageRow> HeaderRows() { return kHeaderRows; }
 
 }  // namespace ovani

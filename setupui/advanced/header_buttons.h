@@ -35,6 +35,17 @@ public:
     void OnActivate(const GuiValue& value) override;
 };
 
+/// The header that the Advanced-mode frame and the easy mode share, between rows of their own (BuildJoinedPage): the
+/// clock, and the buttons from the language to the lighting switch. Its ids are kept clear of the pages' own.
+enum : NodeId {
+    kHeaderPage = 0xFF00,
+    kHeaderButtonList,
+    kHeaderFavouritesButton,  // the side pages' buttons, which the easy mode leaves out
+    kHeaderFanButton,
+    kHeaderLedButton,
+};
+std::span<const PageRow> HeaderRows();
+
 struct PopupPlace {
     int x;
     int y;

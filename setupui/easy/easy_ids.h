@@ -7,9 +7,6 @@ namespace ovani::easy {
 
 enum : NodeId {
     kLogo = 1,
-    kHeader,
-    kHeaderButtons,
-    kLedButton,
     kInformation,
     kModelLine,
     kProcessorLine,

@@ -62,7 +62,7 @@ void OnDefaultsButton() {
     if (IsShown(AdvancedFrame()) || Features().isEasyModeShown()) ConfirmLoadOptimizedDefaults();
 }
 
-constexpr PageRow kRows[] = {
+constexpr PageRow kEasyTop[] = {
     {.control = Type::Page,
      .box = kFullScreen,
      .style = {&theme::kOpaquePage, {{Attribute::NavigationMode, NavigationMode::Row}}},
@@ -73,41 +73,9 @@ constexpr PageRow kRows[] = {
     {.control = Type::StateImage, .box = {0, 79, kDesignWidth, 1}, .style = {&theme::kRuleLine}},
     {.control = Type::StateImage, .box = {0, 700, kDesignWidth, 1}, .style = {&theme::kRuleLine}},
 
-    // The header.
-    {.id = kHeader,
-     .control = Type::Page,
-     .box = {0, 0, kDesignWidth, 79},
-     .style = {nullptr, {{Attribute::NavigationMode, NavigationMode::Closed}}}},
-    {.parent = kHeader,
-     .control = Type::Clock,
-     .box = {18, 43},
-     .style = {&theme::kClock},
-     .handler = [] { Features().openDateTimeDialog(); }},
-    {.parent = kHeader, .control = Type::StateImage, .box = {196, 46}, .style = {&theme::kDivider}},
-    {.id = kHeaderButtons,
-     .parent = kHeader,
-     .control = Type::HorizontalList,
-     .box = {208, 46, 816, 24},
-     .style = {nullptr, {{ListStart, 6}, {ListGap, 18}, {StopAtEnds, true}}}},
-    {.parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kLanguageIcon}}},
-     .text = str::kLanguageButton,
-     .item = MakeItem<LanguageButton>},
-    {.parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kSearchIcon}}},
-     .text = str::kSearchButton,
-     .handler = [] { Features().openSearch(); },
-     .tag = str::kSearch,
-     .item = MakeItem<TooltipButton>},
-    {.id = kLedButton,
-     .parent = kHeaderButtons,
-     .control = Type::Button,
-     .style = {&theme::kHeaderButton, {{Icon, art::kLedIcon}}},
-     .text = str::kLedButton,
-     .item = MakeItem<LedButton>},
+};
 
+constexpr PageRow kEasyBottom[] = {
     // The facts, the processor's temperature and the two large figures.
     {.control = Type::StateImage, .box = {0, kBandY, kLeftWidth, 128}, .style = {&kBand}},
     {.id = kInformation, .control = Type::Page, .box = {18, kBandY + 6, 290, 120}},
@@ -503,14 +471,14 @@ public:
 };
 
 void BuildEasyModePage() {
-    std::array<PageRow, std::size(kRows)> rows;
-    std::copy(std::begin(kRows), std::end(kRows), rows.begin());
+    std::array<PageRow, std::size(kEasyTop)> rows;
+    std::copy(std::begin(kEasyTop), std::end(kEasyTop), rows.begin());
     rows[0].item = MakeItem<EasyRoot>;
-    std::vector<NodeId> omitted;
+    std::vector<NodeId> omitted{kHeaderFavouritesButton, kHeaderFanButton};
     if (IsMakerLogoHidden()) omitted.push_back(kLogo);
     if (const auto setup = ReadWorkingVariable<SetupVariable>(); setup && setup->sataMode == SataMode::Raid)
         omitted.push_back(kSata);
-    easyState.page = BuildPage(rows, omitted);
+    easyState.page = BuildJoinedPage({rows, HeaderRows(), kEasyBottom}, omitted);
     for (const Refreshed& refreshed : kRefreshed) {
         if (refreshed.node) Row(refreshed.node).SetValue(u"");
     }
@@ -566,7 +534,7 @@ void LeaveEasyModeToAdvanced() {
 
 bool IsEasyModeShown() { return IsShown(easyState.page); }
 
-ItemNode* EasyModeLedButton() { return easyState.page ? FindNodeById(Page(), kLedButton) : nullptr; }
+ItemNode* EasyModeLedButton() { return easyState.page ? FindNodeById(Page(), kHeaderLedButton) : nullptr; }
 
 void ForgetEasyMode() { easyState = {}; }
 

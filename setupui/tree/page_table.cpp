@@ -31,13 +31,17 @@ std::unique_ptr<ItemNode> MakeNode(const PageRow& row, std::unique_ptr<ItemDescr
     return node;
 }
 
+void AddRows(ItemNode& root, std::span<const PageRow> rows, std::span<const NodeId> omitted) {
+    for (const PageRow& row : rows) {
+        if (std::find(omitted.begin(), omitted.end(), row.id) != omitted.end()) continue;
+        const bool underRoot = row.parent == 0 || row.parent == root.id;
+        if (ItemNode* parent = underRoot ? &root : FindNodeById(root, row.parent)) AppendRow(*parent, row);
+    }
+}
+
 std::unique_ptr<ItemNode> BuildRows(std::span<const PageRow> rows, std::span<const NodeId> omitted) {
     std::unique_ptr<ItemNode> root = MakeNode(rows.front(), rows.front().item(rows.front()));
-    for (const PageRow& row : rows.subspan(1)) {
-        if (std::find(omitted.begin(), omitted.end(), row.id) != omitted.end()) continue;
-        const bool underRoot = row.parent == 0 || row.parent == root->id;
-        if (ItemNode* parent = underRoot ? root.get() : FindNodeById(*root, row.parent)) AppendRow(*parent, row);
-    }
+    AddRows(*root, rows.subspan(1), omitted);
     return root;
 }
 
@@ -45,6 +49,12 @@ std::unique_ptr<ItemNode> BuildRows(std::span<const PageRow> rows, std::span<con
 
 ItemNode& BuildPage(std::span<const PageRow> rows, std::span<const NodeId> omitted) {
     return AddPageRoot(BuildRows(rows, omitted));
+}
+
+ItemNode& BuildJoinedPage(std::initializer_list<std::span<const PageRow>> tables, std::span<const NodeId> omitted) {
+    std::unique_ptr<ItemNode> root = BuildRows(*tables.begin(), omitted);
+    for (const std::span<const PageRow> table : std::span(tables).subspan(1)) AddRows(*root, table, omitted);
+    return AddPageRoot(std::move(root));
 }
 
 ItemNode& AppendRows(ItemNode& parent, std::span<const PageRow> rows) {

@@ -48,6 +48,8 @@ struct PageRow {
 
 /// Builds a page for the session, without the `omitted` rows and what lies below them.
 ItemNode& BuildPage(std::span<const PageRow> rows, std::span<const NodeId> omitted = {});
+/// The same from tables one after the other, for a block of rows that two pages share. The first row is the root.
+ItemNode& BuildJoinedPage(std::initializer_list<std::span<const PageRow>> tables, std::span<const NodeId> omitted = {});
 
 /// Builds a table as a subtree, the last child of `parent`. Its widgets come with the next SyncNodeWidgets.
 ItemNode& AppendRows(ItemNode& parent, std::span<const PageRow> rows);
