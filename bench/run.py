@@ -38,13 +38,24 @@ def leave_setup_six_times(machine):
                 machine.wait_for_log(f"^bench: key {key} at rest")
             machine.press("right")  # the main page's clock would draw every second
             machine.wait_for_log("^bench: idle measured")
+            for switch in range(1, 19):  # to the easy mode and back
+                machine.press("f7")
+                machine.wait_for_log(f"^bench: switch {switch} drawn")
         machine.press_and_settle("esc")  # leave without saving
         machine.press("enter")
         machine.wait_for_log(f"^bench: opening {opening} ")
 
 
+def enter_setup(machine):
+    """DEL once POST waits for keys; the bench has set setup to open in the Advanced mode."""
+    machine.wait_for_log("^POST: flow started")
+    machine.press("del")
+    machine.wait_for_log("^Setup opened")
+    assert "Setup mode: easy" not in machine.log
+
+
 # What the host does while a benchmark runs, where it needs a user.
-USERS = {"setup_bench": leave_setup_six_times}
+USERS = {"driver_bench": enter_setup, "setup_bench": leave_setup_six_times}
 
 
 def measure(driver):

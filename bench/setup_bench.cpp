@@ -5,7 +5,8 @@
 // to the last Blt of the pass that answers it: setup looks at the keyboard once more as it reads the key, and next
 // only after it has drawn. Later Blts (the clock, the hardware monitor) are not the key's. run.py sends the next key
 // once the screen rests (no Blt for 250 ms). Then, at rest, the empty looks of a second must see no Blt and no change
-// in the pool.
+// in the pool. Last, F7 switches to the easy mode and back, nine times each: each switch repaints and presents the
+// whole page of the other mode, timed as a key is (the easy mode's fans keep turning, so it never rests).
 //
 // Buffers from before the entry are not counted when they are freed; a side table holds the size of each counted one.
 #include <algorithm>
@@ -79,6 +80,8 @@ constexpr uint64_t kIdleMilliseconds = 1000;
 constexpr unsigned kIdleLooks = 20;
 uint64_t ticksPerMillisecond = 0;
 constexpr size_t kKeys = 31;
+constexpr unsigned kIdleKey = kKeys + 1;
+constexpr size_t kSwitches = 9;  // each way
 Status (*readKey)(KeyCodeInputProtocol*, KeyRecord*) = nullptr;
 Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, size_t, size_t, size_t, size_t, size_t,
               size_t, size_t) = nullptr;
@@ -88,6 +91,8 @@ unsigned keysRead = 0;
 enum class KeyPhase { None, Drawing, Resting } keyPhase = KeyPhase::None;
 bool keyDrawn = false;  // a Blt came since the key
 std::vector<uint64_t> keyToScreen;
+std::vector<uint64_t> toEasyMode;
+std::vector<uint64_t> toAdvancedMode;
 // At rest after the last key: Blts and the change in pool over the idle looks.
 bool measuringIdle = false;
 unsigned idleLooks = 0;
@@ -105,8 +110,18 @@ Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::B
     return status;
 }
 
+// The keys after the idle key switch the mode, first to the easy mode.
+unsigned SwitchOf(unsigned key) { return key > kIdleKey && key <= kIdleKey + 2 * kSwitches ? key - kIdleKey : 0; }
+
 void KeyAnswered() {
-    if (keysRead <= kKeys) keyToScreen.push_back(lastBlt - keyTick);
+    const uint64_t time = lastBlt - keyTick;
+    if (keysRead <= kKeys) keyToScreen.push_back(time);
+    if (const unsigned aSwitch = SwitchOf(keysRead)) {
+        (aSwitch % 2 ? toEasyMode : toAdvancedMode).push_back(time);
+        DebugPrint("bench: switch %u drawn\n", aSwitch);
+        keyPhase = KeyPhase::None;
+        return;
+    }
     keyPhase = KeyPhase::Resting;
 }
 
@@ -176,10 +191,14 @@ Status ImageMain() {
     keys->ReadKey = readKey;
     screen->Blt = blt;
 
-    if (keyToScreen.size() == kKeys) {
-        std::sort(keyToScreen.begin(), keyToScreen.end());
-        bench::ReportHundredths("focus_one_row", keyToScreen[kKeys / 2] * 100 / (pass == 0 ? 1 : pass), 3);
-    }
+    const auto report = [pass](std::string_view name, std::vector<uint64_t>& times, size_t count, int limit) {
+        if (times.size() != count) return;
+        std::sort(times.begin(), times.end());
+        bench::ReportHundredths(name, times[count / 2] * 100 / (pass == 0 ? 1 : pass), limit);
+    };
+    report("focus_one_row", keyToScreen, kKeys, 3);
+    report("easy_mode_repaint", toEasyMode, kSwitches, 8);
+    report("advanced_page_repaint", toAdvancedMode, kSwitches, 8);
     if (idlePool >= 0 || idleLooks == kIdleLooks) {
         DebugPrint("bench: idle_blts %u 0\n", idleBlts);
         DebugPrint("bench: idle_pool_bytes %ld 0\n", idlePool);
