@@ -40,7 +40,7 @@ def leave_setup_six_times(machine):
             machine.wait_for_log("^bench: idle measured")
             for switch in range(1, 19):  # to the easy mode and back
                 machine.press("f7")
-                machine.wait_for_log(f"^bench: switch {switch} drawn")
+                machine.wait_for_log(f"^bench: switch {switch} is drawn")
         machine.press_and_settle("esc")  # leave without saving
         machine.press("enter")
         machine.wait_for_log(f"^bench: opening {opening} ")

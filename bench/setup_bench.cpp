@@ -118,7 +118,7 @@ void KeyAnswered() {
     if (keysRead <= kKeys) keyToScreen.push_back(time);
     if (const unsigned aSwitch = SwitchOf(keysRead)) {
         (aSwitch % 2 ? toEasyMode : toAdvancedMode).push_back(time);
-        DebugPrint("bench: switch %u drawn\n", aSwitch);
+        DebugPrint("bench: switch %u is drawn\n", aSwitch);
         keyPhase = KeyPhase::None;
         return;
     }
