@@ -20,6 +20,7 @@ BUILD = ROOT / "build"
 FIRMWARE = BUILD / "firmware"
 
 PATIENCE = 180  # seconds; only a failing test waits this long
+STOP_PATIENCE = 10  # seconds that QEMU is given to end after it is asked to
 POLL_INTERVAL = 0.05
 TABLET_RANGE = 32768
 
@@ -100,7 +101,12 @@ class Machine:
     def stop(self):
         if self._process:
             self._process.terminate()
-            self._process.wait()
+            try:
+                self._process.wait(timeout=STOP_PATIENCE)
+            except subprocess.TimeoutExpired:
+                # QEMU takes a signal only between turns of its main loop, which a blocked monitor socket can hold up.
+                self._process.kill()
+                self._process.wait()
             self._process = None
 
     @property
