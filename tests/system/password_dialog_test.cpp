@@ -4,6 +4,7 @@
 #include "board/simulated/security_drive.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "platform/base/format.h"
 #include "platform/base/protocols.h"
 #include "platform/base/strings.h"
 #include "post/security/drive_security.h"
@@ -42,6 +43,18 @@ protected:
         Bytes bytes(field.width);
         EXPECT_EQ(VariableFieldGet(field.variable, field.offset, bytes), Status::Success);
         return bytes;
+    }
+
+    /// Sets a new password in the dialog that is open, which the store refuses with that status.
+    void ExpectRefusal(std::u16string_view text, std::u16string_view status) {
+        ASSERT_TRUE(ShowsText(u"Create New Password"));
+        for (int field = 0; field < 2; ++field) {
+            firmware.Type(text);
+            firmware.Press(fake::kTab);
+        }
+        ClickText(u"Ok");
+        EXPECT_TRUE(ShowsText(Format(u"The password could not be changed (%s).", std::u16string(status).c_str())));
+        ClickText(u"Ok");
     }
 
     Bytes Encoded(std::u16string_view text) { return EncodePassword(text, FieldOf(Control(kQuestion)).width); }
@@ -106,14 +119,8 @@ TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
     FreezeSecurityDrives();  // from now on the drive refuses every security command
 
     EnterRow(u"Set Drive User Password");
-    ASSERT_TRUE(ShowsText(u"Create New Password"));
     EXPECT_FALSE(ShowsText(u"Enter Current Password"));
-    firmware.Type(u"secret");
-    firmware.Press(fake::kTab);
-    firmware.Type(u"secret");
-    ClickText(u"Ok");
-    EXPECT_TRUE(ShowsText(u"The password could not be changed (EFI_ACCESS_DENIED)."));
-    ClickText(u"Ok");
+    ASSERT_NO_FATAL_FAILURE(ExpectRefusal(u"secret", u"EFI_ACCESS_DENIED"));
     const auto* drive = firmware.variables.Find(board::SecurityDriveState::kName, board::SecurityDriveState::kGuid);
     EXPECT_TRUE(!drive ||
                 Bytes(drive->data.begin(), drive->data.begin() + kHddPasswordBytes) == Bytes(kHddPasswordBytes));
@@ -130,13 +137,7 @@ TEST_F(PasswordDialog, ADriverThatRefusesThePasswordSaysSoAndKeepsNone) {
     EnterRow(u"Sample Adapter");
 
     EnterRow(u"Adapter Secret");
-    ASSERT_TRUE(ShowsText(u"Create New Password"));
-    firmware.Type(u"abcd");
-    firmware.Press(fake::kTab);
-    firmware.Type(u"abcd");
-    ClickText(u"Ok");
-    EXPECT_TRUE(ShowsText(u"The password could not be changed (EFI_INVALID_PARAMETER)."));
-    ClickText(u"Ok");
+    ASSERT_NO_FATAL_FAILURE(ExpectRefusal(u"abcd", u"EFI_INVALID_PARAMETER"));
     const Bytes stored = WorkingField(Control(u"Adapter Secret"));
     EXPECT_EQ(stored, Bytes(stored.size()));
     CloseSetup();  // while the driver is still there
