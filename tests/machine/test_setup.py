@@ -78,7 +78,10 @@ def test_setup_opens_on_main_and_browses_tabs_and_sub_pages_by_keys_and_pointer(
     assert opened_pages(machine)[-1] == ("10009", "Tuning")
     assert machine.log.rstrip().endswith("Setup row: DRAM Timing Control")
 
-    # The pointer: the Main tab, then the sub-page at its end.
+    # The pointer: a row's prompt focuses the row; the Main tab; the sub-page at its end.
+    machine.click(100, 247)
+    machine.wait_until(lambda: focused_rows(machine)[-1] == "Power Saving Mode", "the clicked row")
+    machine.settled_screen(PAGE, name="setup-prompt-clicked")
     machine.click(213, 95)
     machine.wait_for_log("^Setup page 10004: Main")
     machine.settled_screen()
