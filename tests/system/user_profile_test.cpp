@@ -179,7 +179,7 @@ TEST_F(UserProfile, AFailedSaveSaysSoAndKeepsTheProfileThatWasThere) {
     EXPECT_EQ(*stick.files.Find(u"mine.CMO"), Ascii("BRASK-OLD"));
 }
 
-TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefused) {
+TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
     firmware.AddUsbDrive();
     EnterSetup();
     Open();
@@ -189,6 +189,14 @@ TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefused) {
     WaitForRest();
     Features().hotKeys.pop_back();
     EXPECT_EQ(second, Status::AlreadyStarted);
+    EXPECT_TRUE(ShowsText(u"File Path: "));
+
+    // Esc asks; No keeps the page.
+    Answer(fake::kEsc);
+    ASSERT_TRUE(ShowsText(u"Do you want to exit OVANI User Profile?"));
+    Answer(fake::kRight);
+    Answer();
+    EXPECT_FALSE(ShowsText(u"Do you want to exit OVANI User Profile?"));
     EXPECT_TRUE(ShowsText(u"File Path: "));
     Leave();
 }
