@@ -1,0 +1,199 @@
+// The pages and dialogs in each of the nine languages: no text is cut or wider than its box, and none breaks inside a
+// word. Each screen is kept in build/screenshots as lang-CODE-NAME.png, to be looked at.
+#include <gmock/gmock.h>
+
+#include "engine/forms/tables.h"
+#include "engine/hii/languages.h"
+#include "engine/hii/strings.h"
+#include "gui/text/text_box.h"
+#include "platform/base/bytes.h"
+#include "platform/base/strings.h"
+#include "setupui/advanced/navigation.h"
+#include "setupui/profiles/user_profile.h"
+#include "setupui/questions/form_ids.h"
+#include "setupui/session/features.h"
+#include "strings/internet_update.h"
+#include "tests/setupui/setup_user.h"
+#include "tests/system/system_fixture.h"
+#include "update/internet/internet_update_page.h"
+
+namespace ovani::test {
+namespace {
+
+// Letters of the scripts that put blanks between words; a line may not end between two of them.
+bool IsWordLetter(char16_t character) {
+    return (character >= u'0' && character <= u'9') || (character >= u'A' && character <= u'Z') ||
+           (character >= u'a' && character <= u'z') || (character >= 0xC0 && character <= 0x24F) ||
+           (character >= 0x400 && character <= 0x4FF);
+}
+
+// What is wrong with the text of a box, if anything: a line wider than the box, or cut at a side by what the box lies
+// in, or a line that ends inside a word.
+std::optional<std::string> Fault(const VisibleText& shown) {
+    const auto* box = OwnerAs<CTextBox>(shown.view);
+    if (!box) return std::nullopt;
+    const TextStyle& style = box->GetStyle();
+    const TextLayout layout = box->GetLayout();
+    const std::u16string& text = box->GetDisplayText();
+    const int room = shown.view->GetWidth() - 2 * style.horizontalMargin - style.rightInset;
+    const IntRect bounds = layout.Bounds().Translated(shown.view->GetAbsX(), shown.view->GetAbsY());
+    if (bounds.left < shown.rect.left || bounds.right > shown.rect.right) return "cut at a side";
+    for (const TextLayout::Line& line : layout.Lines()) {
+        if (line.width > room) return "wider than its box by " + std::to_string(line.width - room);
+        const size_t end = line.start + line.length;
+        if (style.wordBreak && end > 0 && end < text.size() && IsWordLetter(text[end - 1]) && IsWordLetter(text[end]))
+            return "broken at " + ToUtf8(text.substr(line.start, line.length)) + "|";
+    }
+    return std::nullopt;
+}
+
+constexpr fake::Key kF11{efi::kScanF11, 0};
+
+// Refuses every request, which the pages only make when the user loads or saves.
+int64_t RefusingProfileService(uint64_t, uint64_t*, void**) { return -1; }
+
+class Languages : public SystemTest, public testing::WithParamInterface<const char*> {
+protected:
+    Languages() {
+        const std::string_view code = GetParam();
+        firmware.variables.Put(u"PlatformLang", efi::kGlobalVariableGuid, BytesOfElements(std::string(code) + '\0'));
+    }
+    ~Languages() override {
+        if (firmware.GetState() == fake::State::Running) CloseSetup();
+    }
+
+    /// Every text on the screen is whole and unbroken. `list` is the top and bottom of a scrolling list, at which a row
+    /// may be cut by the scrolling, though not at its sides.
+    void ExpectFit(const std::string& screen, std::optional<std::pair<int, int>> list = std::nullopt) {
+        WaitForRest();
+        SaveScreenshot("lang-" + std::string(GetParam()) + "-" + screen);
+        for (const VisibleText& text : VisibleTexts()) {
+            const bool atScrollEdge =
+                list && (std::abs(text.rect.top - list->first) <= 2 || std::abs(text.rect.bottom - list->second) <= 2);
+            EXPECT_TRUE(text.whole || atScrollEdge)
+                << screen << ": cut: " << ToUtf8(text.text) << " at " << text.rect.top << ".." << text.rect.bottom;
+            const auto fault = Fault(text);
+            EXPECT_FALSE(fault) << screen << ": " << ToUtf8(text.text) << ": " << fault.value_or("");
+        }
+    }
+};
+
+TEST_P(Languages, AdvancedPages) {
+    EnterSetup();
+    for (const PageRecord& page : Tables().pages) {
+        if (!IsShowablePage(page)) continue;
+        ShowAdvancedPage(page.index);
+        ExpectFit("form" + std::to_string(page.formId));
+    }
+}
+
+TEST_P(Languages, FrameDialogs) {
+    EnterSetup();
+    for (const auto& [name, key] : {std::pair{"help", fake::F(1)},
+                                    {"previous", fake::F(2)},
+                                    {"defaults", fake::F(5)},
+                                    {"save", fake::F(10)},
+                                    {"exit", fake::Key(fake::kEsc)}}) {
+        firmware.Press(key);
+        ExpectFit(name);
+        firmware.Press(fake::kEsc);
+        WaitForRest();
+    }
+}
+
+TEST_P(Languages, EasyModeAndFanPage) {
+    EnterSetup();
+    Features().showEasyMode();
+    firmware.RunFor(1500);
+    ExpectFit("easy");
+    Features().openFanPage();
+    firmware.RunFor(500);
+    ExpectFit("fan");
+}
+
+TEST_P(Languages, FrameTools) {
+    EnterSetup();
+    const auto close = [&] {
+        firmware.Press(fake::kEsc);
+        WaitForRest();
+    };
+    Features().openDateTimeDialog();
+    ExpectFit("date-time");
+    close();
+    Features().openPasswordDialog(Control(u"Administrator Password"));
+    ExpectFit("password");
+    close();
+    Features().showLastModified();
+    ExpectFit("last-modified");
+    close();
+    Features().openFavourites();
+    ExpectFit("favourites", std::pair{116, 504});
+    close();
+    firmware.Press(fake::F(9));
+    ExpectFit("search");
+    firmware.Type(u"cpu");
+    firmware.Press(fake::kEnter);
+    ExpectFit("search-results");
+    close();
+    firmware.Press(fake::F(9));
+    firmware.Type(u"zzz");
+    firmware.Press(fake::kEnter);
+    ExpectFit("search-none");
+}
+
+TEST_P(Languages, StartPages) {
+    EnterSetup();
+    Features().showStartPage();
+    ExpectFit("start");
+    Features().showBootOrderPage();
+    ExpectFit("boot-order");
+    Features().showBbsPage();
+    ExpectFit("bbs");
+}
+
+TEST_P(Languages, UpdatePages) {
+    firmware.AddUsbDrive().files.Put(u"update.cap", Bytes(64));
+    EnterSetup();
+    Features().openFlashUtility();
+    ExpectFit("flash");
+    firmware.Press(fake::kEsc);
+    ExpectFit("flash-leave");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    OpenInternetUpdate();
+    ExpectFit("net-type");
+    for (const auto* connection : {u"PPPoE", u"Fixed IP"}) {
+        ClickText(connection == std::u16string_view(u"PPPoE") ? u"PPPoE" : GetString(str::kNetFixed));
+        ClickText(GetString(str::kNetNext));
+        ExpectFit(connection == std::u16string_view(u"PPPoE") ? "net-pppoe" : "net-fixed");
+        ClickText(GetString(str::kNetBack));
+    }
+}
+
+TEST_P(Languages, UserProfile) {
+    EnterSetup();
+    Features().hotKeys.push_back({kF11.record.scanCode, [] { (void)LaunchUserProfile(RefusingProfileService); }});
+    firmware.Press(kF11);
+    ExpectFit("profile-no-drive");
+    firmware.Press(fake::kEnter);
+    firmware.AddUsbDrive().files.Put(u"saved.CMO", Bytes(64));
+    firmware.Press(kF11);
+    ExpectFit("profile");
+    firmware.Press(fake::F(2));
+    ExpectFit("profile-name");
+    firmware.Press(fake::kEsc);
+    firmware.Press(fake::kEsc);
+    ExpectFit("profile-leave");
+}
+
+INSTANTIATE_TEST_SUITE_P(, Languages,
+                         testing::Values("en-US", "de-DE", "ru-RU", "ja-JP", "fr-FR", "es-ES", "ko-KR", "zh-cht",
+                                         "chs"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, 3) == "chs"
+                                        ? std::string("chs")
+                                        : std::string(info.param).substr(0, 2);
+                         });
+
+}  // namespace
+}  // namespace ovani::test
