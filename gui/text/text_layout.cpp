@@ -45,6 +45,27 @@ std::optional<Color> SequenceColor(TextView parameters) {
 
 bool IsBlank(char32_t character) { return character >= 1 && character <= u' '; }
 
+// Chinese and Japanese put no blanks between words, so a line may break beside any of their characters (Korean does
+// put blanks, and breaks at them).
+bool IsIdeographic(char32_t character) {
+    return (character >= 0x3000 && character <= 0x30FF) || (character >= 0x3400 && character <= 0x4DBF) ||
+           (character >= 0x4E00 && character <= 0x9FFF) || (character >= 0xF900 && character <= 0xFAFF) ||
+           (character >= 0xFF00 && character <= 0xFFEF);
+}
+
+// Marks that stay with the character before them, and those that stay with the one after.
+constexpr std::u16string_view kNoBreakBefore =
+    u"、。，．・：；？！ー）」』】〕〉》ぁぃぅぇぉっゃゅょァィゥェォッャュョ!),.:;?]}";
+constexpr std::u16string_view kNoBreakAfter = u"（「『【〔〈《([{";
+
+bool MayBreakBetween(char32_t before, char32_t after) {
+    if (IsBlank(before) || IsBlank(after) || !(IsIdeographic(before) || IsIdeographic(after))) return false;
+    const auto isIn = [](std::u16string_view marks, char32_t character) {
+        return character <= 0xFFFF && marks.find(static_cast<char16_t>(character)) != marks.npos;
+    };
+    return !isIn(kNoBreakBefore, after) && !isIn(kNoBreakAfter, before);
+}
+
 TextView WithoutTrailingBlanks(TextView text) {
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
@@ -112,7 +133,8 @@ size_t WrapLineLength(TextView text, const kit2d::Font& font, int width) {
     for (size_t next = 0; next < text.size();) {
         const size_t at = next;
         const char32_t character = kit2d::NextCodePoint(text, next);
-        if (at > 0 && IsBlank(text[at - 1]) && !IsBlank(character)) wordStart = at;
+        if (at > 0 && ((IsBlank(text[at - 1]) && !IsBlank(character)) || MayBreakBetween(text[at - 1], character)))
+            wordStart = at;
         if (pen.Advance(character) <= width) continue;
 
         if (IsBlank(character)) {

@@ -46,6 +46,11 @@ TEST_F(Text, BreaksLines) {
         {u"W\U0001F600", 2, {}, {u"W", u"\U0001F600"}},
         {u"one\n\ntwo\tthree", 500, {}, {u"one\n", u"\n", u"two three"}},
         {u"nothing", 0, {}, {}},
+        // Between ideographs and kana a line may break, though not before a closing mark; Hangul words keep together.
+        {u"設定を USB に保存します", WidthOf(u"設定を USB に保存"), {}, {u"設定を USB に保存", u"します"}},
+        {u"保存しました。", WidthOf(u"保存しました"), {}, {u"保存しまし", u"た。"}},
+        {u"Do 設定", WidthOf(u"Do 設"), {}, {u"Do 設", u"定"}},
+        {u"설정을 저장", WidthOf(u"설정을 저"), {}, {u"설정을 ", u"저장"}},
     };
     for (const auto& [text, width, style, lines] : cases)
         EXPECT_EQ(LinesOf(AddText(text, {0, 0, width, 200}, style)), lines);
