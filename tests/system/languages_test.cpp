@@ -8,6 +8,7 @@
 #include "gui/text/text_box.h"
 #include "platform/base/bytes.h"
 #include "platform/base/strings.h"
+#include "post/boot/load_options.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/questions/form_ids.h"
@@ -57,6 +58,10 @@ protected:
     Languages() {
         const std::string_view code = GetParam();
         firmware.variables.Put(u"PlatformLang", efi::kGlobalVariableGuid, BytesOfElements(std::string(code) + '\0'));
+        // A disk to boot, for the lists of boot options.
+        firmware.AddSataDrive().files.Put(u"EFI\\BOOT\\BOOTX64.EFI", firmware.images.OperatingSystem("disk"));
+        StartDriver();
+        EnumerateLoadOptions();
     }
     ~Languages() override {
         if (firmware.GetState() == fake::State::Running) CloseSetup();
@@ -155,10 +160,12 @@ TEST_P(Languages, UpdatePages) {
     firmware.AddUsbDrive().files.Put(u"update.cap", Bytes(64));
     EnterSetup();
     Features().openFlashUtility();
+    ExpectFit("flash-source");
+    firmware.Press(fake::kEsc);
     ExpectFit("flash");
     firmware.Press(fake::kEsc);
     ExpectFit("flash-leave");
-    firmware.Press(fake::kEnter);
+    firmware.Press(fake::kEsc);
     WaitForRest();
     OpenInternetUpdate();
     ExpectFit("net-type");
