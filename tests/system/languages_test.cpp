@@ -193,6 +193,12 @@ TEST_P(Languages, UserProfile) {
     ExpectFit("profile-leave");
 }
 
+TEST_P(Languages, BootMenu) {
+    StartPost();
+    firmware.Press(fake::F(8));
+    ExpectFit("boot-menu");
+}
+
 INSTANTIATE_TEST_SUITE_P(, Languages,
                          testing::Values("en-US", "de-DE", "ru-RU", "ja-JP", "fr-FR", "es-ES", "ko-KR", "zh-cht",
                                          "chs"),
