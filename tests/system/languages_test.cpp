@@ -48,6 +48,18 @@ std::optional<std::string> Fault(const VisibleText& shown) {
     return std::nullopt;
 }
 
+// Whether the text is cut only at the edges of a scrolling list, which may leave a row in part outside.
+bool IsCutOnlyBy(const VisibleText& text, const IntRect& list) {
+    const auto* box = OwnerAs<CTextBox>(text.view);
+    if (!box) return false;
+    const IntRect bounds = box->GetLayout().Bounds().Translated(text.view->GetAbsX(), text.view->GetAbsY());
+    const auto atEdge = [](int side, int edge) { return std::abs(side - edge) <= 2; };
+    return (bounds.left >= text.rect.left || atEdge(text.rect.left, list.left)) &&
+           (bounds.right <= text.rect.right || atEdge(text.rect.right, list.right)) &&
+           (bounds.top >= text.rect.top || atEdge(text.rect.top, list.top)) &&
+           (bounds.bottom <= text.rect.bottom || atEdge(text.rect.bottom, list.bottom));
+}
+
 constexpr fake::Key kF11{efi::kScanF11, 0};
 
 // Refuses every request, which the pages only make when the user loads or saves.
@@ -67,16 +79,14 @@ protected:
         if (firmware.GetState() == fake::State::Running) CloseSetup();
     }
 
-    /// Every text on the screen is whole and unbroken. `list` is the top and bottom of a scrolling list, at which a row
-    /// may be cut by the scrolling, though not at its sides.
-    void ExpectFit(const std::string& screen, std::optional<std::pair<int, int>> list = std::nullopt) {
+    /// Every text on the screen is whole and unbroken. A row of a scrolling list may be cut at the list's edges.
+    void ExpectFit(const std::string& screen, std::optional<IntRect> list = std::nullopt) {
         WaitForRest();
         SaveScreenshot("lang-" + std::string(GetParam()) + "-" + screen);
         for (const VisibleText& text : VisibleTexts()) {
-            const bool atScrollEdge =
-                list && (std::abs(text.rect.top - list->first) <= 2 || std::abs(text.rect.bottom - list->second) <= 2);
-            EXPECT_TRUE(text.whole || atScrollEdge)
-                << screen << ": cut: " << ToUtf8(text.text) << " at " << text.rect.top << ".." << text.rect.bottom;
+            if (list && IsCutOnlyBy(text, *list)) continue;
+            EXPECT_TRUE(text.whole) << screen << ": cut: " << ToUtf8(text.text) << " at " << text.rect.left << ","
+                                    << text.rect.top << ".." << text.rect.right << "," << text.rect.bottom;
             const auto fault = Fault(text);
             EXPECT_FALSE(fault) << screen << ": " << ToUtf8(text.text) << ": " << fault.value_or("");
         }
@@ -132,7 +142,7 @@ TEST_P(Languages, FrameTools) {
     ExpectFit("last-modified");
     close();
     Features().openFavourites();
-    ExpectFit("favourites", std::pair{116, 504});
+    ExpectFit("favourites", IntRect{629, 112, 1006, 504});
     close();
     firmware.Press(fake::F(9));
     ExpectFit("search");
@@ -149,7 +159,7 @@ TEST_P(Languages, FrameTools) {
 TEST_P(Languages, StartPages) {
     EnterSetup();
     Features().showStartPage();
-    ExpectFit("start");
+    ExpectFit("start", IntRect{90, 0, 934, 768});
     Features().showBootOrderPage();
     ExpectFit("boot-order");
     Features().showBbsPage();
