@@ -14,6 +14,7 @@
 #include "setupui/questions/form_ids.h"
 #include "setupui/session/features.h"
 #include "strings/internet_update.h"
+#include "strings/messages.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 #include "update/internet/internet_update_page.h"
@@ -62,8 +63,8 @@ bool IsCutOnlyBy(const VisibleText& text, const IntRect& list) {
 
 constexpr fake::Key kF11{efi::kScanF11, 0};
 
-// Refuses every request, which the pages only make when the user loads or saves.
-int64_t RefusingProfileService(uint64_t, uint64_t*, void**) { return -1; }
+// Refuses every profile as one for another version of the settings, whose message is the longest.
+int64_t RefusingProfileService(uint64_t, uint64_t*, void**) { return -4; }
 
 class Languages : public SystemTest, public testing::WithParamInterface<const char*> {
 protected:
@@ -137,6 +138,12 @@ TEST_P(Languages, FrameTools) {
     close();
     Features().openPasswordDialog(Control(u"Administrator Password"));
     ExpectFit("password");
+    firmware.Type(u"secret");
+    firmware.Press(fake::kTab);
+    firmware.Type(u"secret");
+    ClickText(GetString(str::kOk));
+    Features().openPasswordDialog(Control(u"Administrator Password"));
+    ExpectFit("password-change");
     close();
     Features().showLastModified();
     ExpectFit("last-modified");
@@ -196,6 +203,11 @@ TEST_P(Languages, UserProfile) {
     firmware.AddUsbDrive().files.Put(u"saved.CMO", Bytes(64));
     firmware.Press(kF11);
     ExpectFit("profile");
+    firmware.Press(fake::kEnter);
+    ExpectFit("profile-load");
+    firmware.Press(fake::kEnter);
+    ExpectFit("profile-refused");
+    firmware.Press(fake::kEnter);
     firmware.Press(fake::F(2));
     ExpectFit("profile-name");
     firmware.Press(fake::kEsc);
