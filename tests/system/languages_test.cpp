@@ -145,6 +145,9 @@ TEST_P(Languages, FrameTools) {
     Features().openPasswordDialog(Control(u"Administrator Password"));
     ExpectFit("password-change");
     close();
+    firmware.Press(fake::F(4));
+    ExpectFit("led");
+    close();
     Features().showLastModified();
     ExpectFit("last-modified");
     close();
