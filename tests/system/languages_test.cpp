@@ -13,6 +13,7 @@
 #include "setupui/profiles/user_profile.h"
 #include "setupui/questions/form_ids.h"
 #include "setupui/session/features.h"
+#include "strings/advanced_mode.h"
 #include "strings/internet_update.h"
 #include "strings/messages.h"
 #include "tests/setupui/setup_user.h"
@@ -147,6 +148,11 @@ TEST_P(Languages, FrameTools) {
     close();
     firmware.Press(fake::F(4));
     ExpectFit("led");
+    close();
+    ClickText(GetString(str::kFaqButton));
+    ExpectFit("faq");
+    ClickText(GetString(str::kHotKeysButton));
+    ExpectFit("hot-keys");
     close();
     Features().showLastModified();
     ExpectFit("last-modified");
