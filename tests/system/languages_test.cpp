@@ -2,6 +2,8 @@
 // word. Each screen is kept in build/screenshots as lang-CODE-NAME.png, to be looked at.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/forms/tables.h"
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
@@ -81,6 +83,11 @@ protected:
         if (firmware.GetState() == fake::State::Running) CloseSetup();
     }
 
+    void PressAndLook(fake::Key key, const std::string& screen) {
+        firmware.Press(key);
+        ExpectFit(screen);
+    }
+
     /// Every text on the screen is whole and unbroken. A row of a scrolling list may be cut at the list's edges.
     void ExpectFit(const std::string& screen, std::optional<IntRect> list = std::nullopt) {
         WaitForRest();
@@ -146,8 +153,7 @@ TEST_P(Languages, FrameTools) {
     Features().openPasswordDialog(Control(u"Administrator Password"));
     ExpectFit("password-change");
     close();
-    firmware.Press(fake::F(4));
-    ExpectFit("led");
+    PressAndLook(fake::F(4), "led");
     close();
     ClickText(GetString(str::kFaqButton));
     ExpectFit("faq");
@@ -160,16 +166,13 @@ TEST_P(Languages, FrameTools) {
     Features().openFavourites();
     ExpectFit("favourites", IntRect{629, 112, 1006, 504});
     close();
-    firmware.Press(fake::F(9));
-    ExpectFit("search");
+    PressAndLook(fake::F(9), "search");
     firmware.Type(u"cpu");
-    firmware.Press(fake::kEnter);
-    ExpectFit("search-results");
+    PressAndLook(fake::kEnter, "search-results");
     close();
     firmware.Press(fake::F(9));
     firmware.Type(u"zzz");
-    firmware.Press(fake::kEnter);
-    ExpectFit("search-none");
+    PressAndLook(fake::kEnter, "search-none");
 }
 
 TEST_P(Languages, StartPages) {
@@ -187,18 +190,18 @@ TEST_P(Languages, UpdatePages) {
     EnterSetup();
     Features().openFlashUtility();
     ExpectFit("flash-source");
-    firmware.Press(fake::kEsc);
-    ExpectFit("flash");
-    firmware.Press(fake::kEsc);
-    ExpectFit("flash-leave");
+    PressAndLook(fake::kEsc, "flash");
+    PressAndLook(fake::kEsc, "flash-leave");
     firmware.Press(fake::kEsc);
     WaitForRest();
     OpenInternetUpdate();
     ExpectFit("net-type");
-    for (const auto* connection : {u"PPPoE", u"Fixed IP"}) {
-        ClickText(connection == std::u16string_view(u"PPPoE") ? u"PPPoE" : GetString(str::kNetFixed));
+    const std::u16string fixed = GetString(str::kNetFixed);
+    for (const auto& [button, screen] :
+         {std::pair<std::u16string_view, const char*>{u"PPPoE", "net-pppoe"}, {fixed, "net-fixed"}}) {
+        ClickText(button);
         ClickText(GetString(str::kNetNext));
-        ExpectFit(connection == std::u16string_view(u"PPPoE") ? "net-pppoe" : "net-fixed");
+        ExpectFit(screen);
         ClickText(GetString(str::kNetBack));
     }
 }
@@ -206,37 +209,30 @@ TEST_P(Languages, UpdatePages) {
 TEST_P(Languages, UserProfile) {
     EnterSetup();
     Features().hotKeys.push_back({kF11.record.scanCode, [] { (void)LaunchUserProfile(RefusingProfileService); }});
-    firmware.Press(kF11);
-    ExpectFit("profile-no-drive");
+    PressAndLook(kF11, "profile-no-drive");
     firmware.Press(fake::kEnter);
     firmware.AddUsbDrive().files.Put(u"saved.CMO", Bytes(64));
-    firmware.Press(kF11);
-    ExpectFit("profile");
+    PressAndLook(kF11, "profile");
+    PressAndLook(fake::kEnter, "profile-load");
+    PressAndLook(fake::kEnter, "profile-refused");
     firmware.Press(fake::kEnter);
-    ExpectFit("profile-load");
-    firmware.Press(fake::kEnter);
-    ExpectFit("profile-refused");
-    firmware.Press(fake::kEnter);
-    firmware.Press(fake::F(2));
-    ExpectFit("profile-name");
+    PressAndLook(fake::F(2), "profile-name");
     firmware.Press(fake::kEsc);
-    firmware.Press(fake::kEsc);
-    ExpectFit("profile-leave");
+    PressAndLook(fake::kEsc, "profile-leave");
 }
 
 TEST_P(Languages, BootMenu) {
     StartPost();
-    firmware.Press(fake::F(8));
-    ExpectFit("boot-menu");
+    PressAndLook(fake::F(8), "boot-menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(, Languages,
                          testing::Values("en-US", "de-DE", "ru-RU", "ja-JP", "fr-FR", "es-ES", "ko-KR", "zh-cht",
                                          "chs"),
                          [](const auto& info) {
-                             return std::string(info.param).substr(0, 3) == "chs"
-                                        ? std::string("chs")
-                                        : std::string(info.param).substr(0, 2);
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 }  // namespace
