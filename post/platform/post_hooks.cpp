@@ -27,9 +27,6 @@ constexpr uint16_t kExtendedCmosData = 0x73;
 constexpr uint8_t kCmosFlagRegister = 0x84;
 constexpr uint8_t kCmosFlagBit = 0x02;
 constexpr size_t kPromptBlanks = 50;
-constexpr uint32_t kPromptColor = 0x989898;
-constexpr int64_t kPromptLift = 60;
-constexpr ScreenSize kPromptImageScreen{3840, 2160};
 constexpr size_t kBmpHeaderSize = 54;
 
 // The platform's protocols of these hooks: each is a table of calls, of which the positions below are used.
@@ -99,11 +96,6 @@ void WithLegacyRegionWritable(Hardware& hardware, Change change) {
 bool PromptShown() {
     const auto items = ReadVariableAs<BoardItemControl>(BoardItemControl::kName, BoardItemControl::kGuid);
     return !items || items->showPostPrompt != 0;
-}
-
-bool BelowPromptImageScreen() {
-    const ScreenSize screen = CurrentScreenSize();
-    return screen.width < kPromptImageScreen.width && screen.height < kPromptImageScreen.height;
 }
 
 bool consoleReadySignalled = false;

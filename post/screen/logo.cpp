@@ -21,8 +21,6 @@ namespace ovani {
 namespace {
 
 constexpr char16_t kSetupPrompt[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
-constexpr uint32_t kPromptColor = 0x989898;
-constexpr int64_t kPromptLift = 60;
 constexpr ScreenSize kDesignSize{1024, 768};
 constexpr ScreenSize kPromptImageScreen{3840, 2160};
 constexpr size_t kBmpHeaderSize = 54;
@@ -179,6 +177,11 @@ ScreenSize CurrentScreenSize() {
 bool& FullLogoMode() {
     static bool full = true;
     return full;
+}
+
+bool BelowPromptImageScreen() {
+    const ScreenSize screen = CurrentScreenSize();
+    return screen.width < kPromptImageScreen.width && screen.height < kPromptImageScreen.height;
 }
 
 ScreenSize& PostGraphicsSize() {
@@ -418,7 +421,7 @@ void DrawPostLogoAndPrompt() {
             InstallBootGraphicsTable(bmp, static_cast<uint32_t>(display.captureLeft),
                                      static_cast<uint32_t>(display.captureTop));
         }
-        if (screen.width < kPromptImageScreen.width && screen.height < kPromptImageScreen.height) {
+        if (BelowPromptImageScreen()) {
             PostStringImageShow(kSetupPrompt, 0, kPromptLift, static_cast<uint32_t>(Placement::BottomCentre),
                                 kPromptColor, 0);
         }
@@ -427,8 +430,7 @@ void DrawPostLogoAndPrompt() {
 }
 
 void DrawPostPromptImage() {
-    const ScreenSize screen = CurrentScreenSize();
-    if (screen.width < kPromptImageScreen.width && screen.height < kPromptImageScreen.height) return;
+    if (BelowPromptImageScreen()) return;
     const auto image = ReadFvFile(kPromptImageFile);
     if (!image) return;
     FullLogoMode() = false;

@@ -35,6 +35,12 @@ struct ScreenSize {
     bool operator==(const ScreenSize&) const = default;
 };
 
+/// The setup prompt's text under the logo: its colour, and how far above the bottom edge it stands.
+inline constexpr uint32_t kPromptColor = 0x989898;
+inline constexpr int64_t kPromptLift = 60;
+/// Below 3840 x 2160 the setup prompt is a text; from there on, the prompt image.
+bool BelowPromptImageScreen();
+
 /// The graphics output of the monitor: the first one with a device path.
 efi::GraphicsOutputProtocol* PostGraphics();
 ScreenSize CurrentScreenSize();
