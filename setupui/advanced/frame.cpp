@@ -103,7 +103,6 @@ constexpr PageRow kFrameTop[] = {
      .control = Type::Label,
      .box = {50, 514, 777},
      .style = {&theme::kBodyText, {{MarginY, 7}}}},
-
 };
 
 constexpr PageRow kFrameBottom[] = {
