@@ -10,7 +10,10 @@
 namespace ovani::bench {
 namespace {
 
-[[gnu::noipa, gnu::optimize("no-tree-vectorize")]] void BlendPass(uint32_t* destination, const uint32_t* source) {
+// On a page of its own: an emulator that chains the blocks of a loop only within a page would run a loop that
+// straddles two pages several times slower, and the yardstick would change with the layout of the image.
+[[gnu::noipa, gnu::optimize("no-tree-vectorize"), gnu::aligned(4096)]] void BlendPass(uint32_t* destination,
+                                                                                      const uint32_t* source) {
     constexpr uint32_t kRedAndBlue = 0x00FF00FF;
     for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
         const uint32_t kept = 256 - (source[i] >> 24);
