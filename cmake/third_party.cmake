@@ -1,5 +1,6 @@
 # FreeType, libpng, zlib, liblzma and Mbed TLS, compiled from Debian's source packages. Debian's binaries will not do
-# for the firmware: they use the red zone, which timer interrupts overwrite. The host uses the same sources and settings.
+# for the firmware: they use the red zone, which timer interrupts overwrite. The host uses the same sources and settings,
+# but for the optimisation: the firmware's copy is optimised for size, to fit its share of the flash chip.
 set(sources ${OVANI_BUILD_DIR}/sources)
 set(config ${CMAKE_CURRENT_LIST_DIR}/config)
 
@@ -12,7 +13,7 @@ function(third_party name)
     target_include_directories(${name} SYSTEM PUBLIC ${config} ${arg_INCLUDE})
     target_include_directories(${name} PRIVATE ${arg_PRIVATE_INCLUDE})
     target_compile_definitions(${name} PUBLIC ${arg_DEFINE})
-    target_compile_options(${name} PRIVATE -w -O2)
+    target_compile_options(${name} PRIVATE -w $<IF:$<BOOL:${OVANI_FIRMWARE}>,-Os,-O2>)
     target_link_libraries(${name} PUBLIC ${arg_LINK} $<TARGET_NAME_IF_EXISTS:runtime>)
     if(NOT OVANI_FIRMWARE)
         target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
