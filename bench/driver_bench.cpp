@@ -1,5 +1,6 @@
 // The driver itself, timed: run.py puts this image in the ROM in place of OvaniSetup.efi. The entry point runs once a
-// boot, so its figure is one measurement against the median blend pass; the machine then goes on as it would.
+// boot, so each boot gives one measurement against the median blend pass, and run.py takes the median of five boots
+// on the same variables (the first boot writes some of them); the machine then goes on as it would.
 //
 // Then, with the board's setup set to open in the Advanced mode, run.py presses DEL at POST: the time from the moment
 // POST reads the key to the end of the first Blt of the whole screen, setup's first frame.

@@ -1,6 +1,7 @@
 """Boots each benchmark driver under QEMU and prints its lines "name value limit". Fails when a value is over."""
 
 import re
+import statistics
 import sys
 import tempfile
 from pathlib import Path
@@ -58,6 +59,19 @@ def enter_setup(machine):
 USERS = {"driver_bench": enter_setup, "setup_bench": leave_setup_six_times}
 
 
+# What runs once a boot is measured over several boots, on the same variables: the median of each figure counts.
+BOOTS = {"driver_bench": 5}
+
+
+def medians(boots):
+    """The figures of several boots, each the median of its values, in the order of the first boot."""
+    values = {}
+    for results in boots:
+        for name, value, limit in results:
+            values.setdefault((name, limit), []).append(float(value))
+    return [(name, f"{statistics.median(found):.2f}", limit) for (name, limit), found in values.items()]
+
+
 def measure(driver):
     """The driver bench stands in for ours; the others come behind it."""
     with tempfile.TemporaryDirectory(prefix="ovani-") as state:
@@ -66,13 +80,16 @@ def measure(driver):
             machine.build_rom(edit=in_place_of_ours(driver))
         else:
             machine.build_rom([driver])
-        try:
-            machine.start()
-            USERS.get(driver, lambda machine: None)(machine)
-            machine.wait_for_log("^bench: done")
-            return RESULT.findall(machine.log)
-        finally:
-            machine.stop()
+        boots = []
+        for _ in range(BOOTS.get(driver, 1)):
+            try:
+                machine.start()
+                USERS.get(driver, lambda machine: None)(machine)
+                machine.wait_for_log("^bench: done")
+                boots.append(RESULT.findall(machine.log))
+            finally:
+                machine.stop()
+        return boots[0] if len(boots) == 1 else medians(boots)
 
 
 def measure_on_the_network(driver):
