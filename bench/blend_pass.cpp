@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "platform/base/debug.h"
@@ -23,6 +24,17 @@ namespace {
     }
 }
 
+// Made once, so that timing a pass allocates nothing: the setup bench counts the pool while it times.
+uint32_t* Source() {
+    static std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);
+    return source.data();
+}
+
+uint32_t* Destination() {
+    static std::vector<uint32_t> destination(kScreenWidth * kScreenHeight);
+    return destination.data();
+}
+
 uint64_t Time(const std::function<void()>& work) {
     const uint64_t start = Ticks();
     work();
@@ -33,23 +45,20 @@ uint64_t Time(const std::function<void()>& work) {
 
 uint64_t Ticks() { return NativeHardware().ReadTimeStampCounter(); }
 
-uint64_t BlendPassTicks() {
-    const std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);
-    std::vector<uint32_t> destination(source.size());
-    std::array<uint64_t, 31> passes;
-    for (uint64_t& pass : passes) pass = Time([&] { BlendPass(destination.data(), source.data()); });
-    std::sort(passes.begin(), passes.end());
-    return passes[passes.size() / 2];
+uint64_t BlendPassTicks(size_t count) {
+    std::array<uint64_t, kMostPasses> passes;
+    const auto timed = std::span(passes).first(std::clamp<size_t>(count, 1, kMostPasses));
+    for (uint64_t& pass : timed) pass = Time([] { BlendPass(Destination(), Source()); });
+    std::sort(timed.begin(), timed.end());
+    const uint64_t median = timed[timed.size() / 2];
+    return median == 0 ? 1 : median;
 }
 
 uint64_t Measure(const std::function<void()>& work) {
-    const std::vector<uint32_t> source(kScreenWidth * kScreenHeight, 0x80402010);
-    std::vector<uint32_t> destination(source.size());
-
     // In pairs, so that a change in the load of the machine affects both sides.
-    std::array<uint64_t, 31> hundredths;
+    std::array<uint64_t, kMostPasses> hundredths;
     for (uint64_t& ratio : hundredths) {
-        const uint64_t pass = Time([&] { BlendPass(destination.data(), source.data()); });
+        const uint64_t pass = Time([] { BlendPass(Destination(), Source()); });
         ratio = Time(work) * 100 / pass;
     }
     std::sort(hundredths.begin(), hundredths.end());

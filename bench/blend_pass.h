@@ -11,8 +11,11 @@ namespace ovani::bench {
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
-/// The median length of a blend pass, in ticks of the time-stamp counter, and the counter now.
-uint64_t BlendPassTicks();
+inline constexpr size_t kMostPasses = 31;
+
+/// The median length of `passes` blend passes (at most kMostPasses), in ticks of the time-stamp counter, and the
+/// counter now. The first call allocates the passes' buffers, which are kept.
+uint64_t BlendPassTicks(size_t passes = kMostPasses);
 uint64_t Ticks();
 
 /// The median cost of `work`, in hundredths of a blend pass.

@@ -3,7 +3,8 @@
 // on the same variables (the first boot writes some of them); the machine then goes on as it would.
 //
 // Then, with the board's setup set to open in the Advanced mode, run.py presses DEL at POST: the time from the moment
-// POST reads the key to the end of the first Blt of the whole screen, setup's first frame.
+// POST reads the key to the end of the first Blt of the whole screen, setup's first frame, against blend passes timed
+// as the key is read.
 #include <utility>
 
 #include "bench/blend_pass.h"
@@ -25,7 +26,8 @@ namespace {
 Status (*readKey)(KeyCodeInputProtocol*, KeyRecord*) = nullptr;
 Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, size_t, size_t, size_t, size_t, size_t,
               size_t, size_t) = nullptr;
-uint64_t passTicks = 1;
+constexpr size_t kPassesAtKey = 5;
+uint64_t delPass = 1;
 uint64_t delTick = 0;
 bool measured = false;
 
@@ -36,7 +38,7 @@ Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::B
                              height == self->mode->info->verticalResolution;
     if (delTick && !measured && operation == efi::BltOperation::BufferToVideo && wholeScreen) {
         measured = true;
-        bench::ReportHundredths("del_to_advanced_frame", (bench::Ticks() - delTick) * 100 / passTicks, 400);
+        bench::ReportHundredths("del_to_advanced_frame", (bench::Ticks() - delTick) * 100 / delPass, 400);
         DebugPrint("bench: done\n");
     }
     return status;
@@ -44,7 +46,10 @@ Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::B
 
 Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
     const Status status = readKey(self, key);
-    if (Succeeded(status) && key->scanCode == efi::kScanDelete && !delTick) delTick = bench::Ticks();
+    if (Succeeded(status) && key->scanCode == efi::kScanDelete && !delTick) {
+        delPass = bench::BlendPassTicks(kPassesAtKey);
+        delTick = bench::Ticks();
+    }
     return status;
 }
 
@@ -65,9 +70,7 @@ Status ImageMain() {
     const Status status = StartDriver(ImageHandle());
     const uint64_t entry = bench::Ticks() - start;
     DebugPrint("Ovani Setup started: %r\n", status);
-    const uint64_t pass = bench::BlendPassTicks();
-    passTicks = pass == 0 ? 1 : pass;
-    bench::ReportHundredths("driver_entry", entry * 100 / passTicks, 25);
+    bench::ReportHundredths("driver_entry", entry * 100 / bench::BlendPassTicks(), 25);
 
     auto* keys = ProtocolOn<KeyCodeInputProtocol>(System().consoleInHandle);
     auto* screen = LocateProtocol<efi::GraphicsOutputProtocol>();

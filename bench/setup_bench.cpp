@@ -1,8 +1,9 @@
 // Pool use in setup: opens the setup over every form set six times, as a boot manager would, while it counts the pool
 // that is allocated and not yet freed from its entry on. run.py leaves each opening with Esc and Enter.
 //
-// In the first opening run.py also presses Down and Up in turn, 31 keys. Each key counts from the moment setup reads it
-// to the last Blt of the pass that answers it: setup looks at the keyboard once more as it reads the key, and next
+// In the first opening run.py also presses Down and Up in turn, 31 keys. Each key counts, against blend passes timed as
+// setup reads it (so that a change in the machine's load meets both), from that moment to the last Blt of the pass that
+// answers it: setup looks at the keyboard once more as it reads the key, and next
 // only after it has drawn. Later Blts (the clock, the hardware monitor) are not the key's. run.py sends the next key
 // once the screen rests (no Blt for 250 ms). Then, at rest, the empty looks of a second must see no Blt and no change
 // in the pool. Last, F7 switches to the easy mode and back, nine times each: each switch repaints and presents the
@@ -85,6 +86,8 @@ constexpr size_t kSwitches = 9;  // each way
 Status (*readKey)(KeyCodeInputProtocol*, KeyRecord*) = nullptr;
 Status (*blt)(efi::GraphicsOutputProtocol*, efi::BltPixel*, efi::BltOperation, size_t, size_t, size_t, size_t, size_t,
               size_t, size_t) = nullptr;
+constexpr size_t kPassesPerKey = 5;
+uint64_t keyPass = 1;
 uint64_t keyTick = 0;
 uint64_t lastBlt = 0;
 unsigned keysRead = 0;
@@ -114,7 +117,7 @@ Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::B
 unsigned SwitchOf(unsigned key) { return key > kIdleKey && key <= kIdleKey + 2 * kSwitches ? key - kIdleKey : 0; }
 
 void KeyAnswered() {
-    const uint64_t time = lastBlt - keyTick;
+    const uint64_t time = (lastBlt - keyTick) * 100 / keyPass;  // hundredths of a blend pass
     if (keysRead <= kKeys) keyToScreen.push_back(time);
     if (const unsigned aSwitch = SwitchOf(keysRead)) {
         (aSwitch % 2 ? toEasyMode : toAdvancedMode).push_back(time);
@@ -128,6 +131,7 @@ void KeyAnswered() {
 Status TimedReadKey(KeyCodeInputProtocol* self, KeyRecord* key) {
     const Status status = readKey(self, key);
     if (Succeeded(status)) {
+        keyPass = bench::BlendPassTicks(kPassesPerKey);
         keyTick = bench::Ticks();
         lastBlt = keyTick;
         ++keysRead;
@@ -170,7 +174,7 @@ Status ImageMain() {
     auto* keys = ProtocolOn<KeyCodeInputProtocol>(System().consoleInHandle);
     auto* screen = LocateProtocol<efi::GraphicsOutputProtocol>();
     if (!keys || !screen) return Status::NotFound;
-    const uint64_t pass = bench::BlendPassTicks();
+    static_cast<void>(bench::BlendPassTicks(1));  // its buffers, before the pool is counted
     const uint64_t before = bench::Ticks();
     Boot().Stall(20'000);
     ticksPerMillisecond = (bench::Ticks() - before) / 20;
@@ -191,10 +195,10 @@ Status ImageMain() {
     keys->ReadKey = readKey;
     screen->Blt = blt;
 
-    const auto report = [pass](std::string_view name, std::vector<uint64_t>& times, size_t count, int limit) {
-        if (times.size() != count) return;
-        std::sort(times.begin(), times.end());
-        bench::ReportHundredths(name, times[count / 2] * 100 / (pass == 0 ? 1 : pass), limit);
+    const auto report = [](std::string_view name, std::vector<uint64_t>& hundredths, size_t count, int limit) {
+        if (hundredths.size() != count) return;
+        std::sort(hundredths.begin(), hundredths.end());
+        bench::ReportHundredths(name, hundredths[count / 2], limit);
     };
     report("focus_one_row", keyToScreen, kKeys, 3);
     report("easy_mode_repaint", toEasyMode, kSwitches, 8);
