@@ -54,8 +54,9 @@ public:
 
     // Whatever lay over the frame may have changed values, favourites or the language.
     void OnShown() override {
-        RefreshAndSync(Node());
-        RebuildExpandedRows();
+        const bool navigating = UpdateExpandedRows();
+        RefreshAndSync(Node());  // the page on display among the rest, once
+        if (navigating) KeepFocusOnPage();
     }
 };
 

@@ -190,13 +190,16 @@ std::u16string GetPagePath(PageIndex index) {
     return path;
 }
 
-void RebuildExpandedRows() {
-    if (!navigation.pageArea) return;
+bool UpdateExpandedRows() {
+    if (!navigation.pageArea) return false;
     BuildAdvancedTabs();
-    if (navigation.page) {
-        EnginePage::Of(*navigation.page).UpdateRows();
-        RefreshAndSync(*navigation.page);
-    }
+    if (navigation.page) EnginePage::Of(*navigation.page).UpdateRows();
+    return true;
+}
+
+void RebuildExpandedRows() {
+    if (!UpdateExpandedRows()) return;
+    if (navigation.page) RefreshAndSync(*navigation.page);
     KeepFocusOnPage();
 }
 

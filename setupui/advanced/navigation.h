@@ -36,6 +36,9 @@ std::u16string GetPagePath(PageIndex index);
 
 /// Brings the tabs and the lists of the page on display up to date: entries may have come, gone or been renamed.
 void RebuildExpandedRows();
+/// The same without refreshing the page's values and keeping the focus on it, for a caller that refreshes more than
+/// the page. False before navigation has started.
+bool UpdateExpandedRows();
 
 /// Shows the help of a row that gained the focus and remembers the row, or clears the help line.
 void ShowRowHelp(const QuestionItem& row, bool hasFocus);
