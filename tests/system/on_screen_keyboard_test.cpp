@@ -90,6 +90,21 @@ TEST_F(OnScreenKeyboard, AClickInANumberOpensThePadWhichTypesAndClosesWithItsEnt
     EXPECT_EQ(FocusedRow(), kNumber);
 }
 
+// The error box is one of the pages for which the keyboard steps aside.
+TEST_F(OnScreenKeyboard, ANumberOutOfRangeShowsItsBoxWithoutTheKeyboardAndKeepsTheOldValue) {
+    OpenNumber();
+    const std::u16string before = TextRightOf(kNumber);
+    ClickKeys(u"30");
+    ClickKey(board::KeyKind::Enter);
+    EXPECT_TRUE(ShowsText(u"Invalid Input Range"));
+    EXPECT_FALSE(Shown());
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Invalid Input Range"));
+    EXPECT_EQ(TextRightOf(kNumber), before);
+    EXPECT_EQ(FocusedRow(), kNumber);
+}
+
 TEST_F(OnScreenKeyboard, ATextGetsTheFullKeyboardWithShiftForOneCharacter) {
     EnterSetup();
     OpenText();
