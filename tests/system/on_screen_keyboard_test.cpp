@@ -90,6 +90,15 @@ TEST_F(OnScreenKeyboard, AClickInANumberOpensThePadWhichTypesAndClosesWithItsEnt
     EXPECT_EQ(FocusedRow(), kNumber);
 }
 
+TEST_F(OnScreenKeyboard, AClickOutsideItGoesToThePageAndEndsTheEdit) {
+    OpenNumber();
+    ClickKeys(u"70");
+    ClickText(u"Peak Power Limit (W)");
+    EXPECT_EQ(FocusedRow(), u"Peak Power Limit (W)");
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(TextRightOf(kNumber), u"70");
+}
+
 // The error box is one of the pages for which the keyboard steps aside.
 TEST_F(OnScreenKeyboard, ANumberOutOfRangeShowsItsBoxWithoutTheKeyboardAndKeepsTheOldValue) {
     OpenNumber();
