@@ -20,9 +20,15 @@ Status PointerDevice::GetState(PointerState& state) {
     Report report;
     mouse_.Poll(&mouse_);
     mouse_.GetPosition(&mouse_, &report.x, &report.y);
-    // The on-screen keyboard reads the buttons itself.
-    if (!Features().routeKeyboardPointer(report.x, report.y)) {
-        mouse_.GetButton(&mouse_, &report.button);
+    // The on-screen keyboard reads the buttons itself. A button that went down on it is not a press of the page's
+    // when the pointer leaves the keyboard before the button comes up.
+    MouseButton button = MouseButton::None;
+    mouse_.GetButton(&mouse_, &button);
+    if (Features().routeKeyboardPointer(report.x, report.y)) {
+        keyboardHoldsButton_ = button != MouseButton::None;
+    } else {
+        keyboardHoldsButton_ = keyboardHoldsButton_ && button != MouseButton::None;
+        if (!keyboardHoldsButton_) report.button = button;
         if (report == last_) return Status::NotReady;
     }
     last_ = report;

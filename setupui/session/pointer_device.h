@@ -28,6 +28,7 @@ private:
 
     BoardMouseProtocol& mouse_;
     Report last_;
+    bool keyboardHoldsButton_ = false;  // pressed on the on-screen keyboard, and not yet released
 };
 
 /// No input flows for the length of a scope in which another program runs.

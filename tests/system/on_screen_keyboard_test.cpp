@@ -99,6 +99,26 @@ TEST_F(OnScreenKeyboard, AClickOutsideItGoesToThePageAndEndsTheEdit) {
     EXPECT_EQ(TextRightOf(kNumber), u"70");
 }
 
+// Neither a key nor the row under the release gets it.
+TEST_F(OnScreenKeyboard, APressOnAKeyThatIsReleasedBesideItClicksNothing) {
+    OpenNumber();
+    ClickKeys(u"7");
+    const Placement at = Where();
+    const board::KeyCap& five = *board::KeyAt(ShownLayout(), 50, 50);
+    firmware.MoveMouse(at.left + five.x + 5, at.top + five.y + 5);
+    firmware.SetMouseButton(MouseButton::Primary);
+    const auto row = FindText(u"Peak Power Limit (W)");
+    ASSERT_TRUE(row);
+    firmware.MoveMouse(row->CenterX(), row->CenterY());
+    firmware.SetMouseButton(MouseButton::None);
+    WaitForRest();
+    EXPECT_EQ(FocusedRow(), kNumber);
+    EXPECT_TRUE(Shown());
+    ClickKeys(u"0");
+    ClickKey(board::KeyKind::Enter);
+    EXPECT_EQ(TextRightOf(kNumber), u"70");
+}
+
 // The error box is one of the pages for which the keyboard steps aside.
 TEST_F(OnScreenKeyboard, ANumberOutOfRangeShowsItsBoxWithoutTheKeyboardAndKeepsTheOldValue) {
     OpenNumber();
