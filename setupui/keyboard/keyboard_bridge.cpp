@@ -132,7 +132,7 @@ struct BltRequest {
 
 BltRequest MakeRequest(efi::BltPixel* buffer, size_t bufferX, size_t bufferY, size_t screenX, size_t screenY,
                        size_t width, size_t height, size_t delta) {
-    const int64_t pitch = delta != 0 ? static_cast<int64_t>(delta / sizeof(efi::BltPixel)) : Capped(width);
+    const int64_t pitch = Capped(delta != 0 ? delta / sizeof(efi::BltPixel) : width);
     return {buffer,          Capped(bufferX), Capped(bufferY), Capped(screenX),
             Capped(screenY), Capped(width),   Capped(height),  pitch};
 }
