@@ -15,6 +15,7 @@ MANUAL = 3
 
 # Boxes at 1024x768.
 INFORMATION = (0, 86, 310, 214)  # model, processor, speed and memory, which stand still
+FAN_SPEEDS = (180, 490, 300, 625)
 PRESET = (805, 175, 945, 292)  # the preset's picture and name, between its arrows
 FAN_CHART = (304, 233, 850, 522)
 DIALOG = (200, 240, 822, 630)
@@ -61,8 +62,9 @@ def test_the_dashboard_shows_the_board_its_disk_and_boot_options_and_f7_switches
     machine.add_disk(BOOT_FILE, megabytes=1500)
     machine.build_rom()
     machine.start()
-    enter_easy_mode(machine)
+    first = enter_easy_mode(machine)
     machine.screenshot("easy-mode")
+    machine.wait_for_change(first, FAN_SPEEDS)  # renewed while the page is up
 
     shown = shown_lines(machine)
     model, processor, speed, memory, temperature, voltage, board_temperature, *rest = shown

@@ -316,6 +316,7 @@ TEST_F(BoardInfo, PutsEachDriveOnItsConnectorByTheControllersMode) {
     RootBridge bridge;
     ASSERT_FALSE(Failed(InstallProtocol(bridge.io)));
     const SataDisk first(0, 1, "FIRST DISK"), second(2, 0, "SECOND DISK"), third(4, 0, "THIRD DISK");
+    const SataDisk beyond(9, 0, "BEYOND THE PORT MAP");
     const std::u16string grey(readout::kGrey), white(readout::kWhite);
     const auto line = [&](int port, std::u16string_view value) {
         return grey + (port == 7 ? u"M.2: " : Format(u"SATA6G_%d: ", port)) + white + std::u16string(value);
@@ -329,6 +330,7 @@ TEST_F(BoardInfo, PutsEachDriveOnItsConnectorByTheControllersMode) {
     EXPECT_EQ(GetStorageLine(1), line(2, u"N/A"));
     EXPECT_EQ(GetStorageLine(2), line(3, u"THIRD DISK (1.5GB)"));
     EXPECT_EQ(GetStorageLine(4), line(5, u"SECOND DISK (1.5GB)"));
+    for (size_t i = 0; i < kStorageLineCount; ++i) EXPECT_EQ(GetStorageLine(i).find(u"BEYOND"), std::u16string::npos);
 
     RootBridge::subClass = 0x01;  // IDE: by channel and device, the second and third swapped, none beyond the M.2 line
     BuildStorageLines();

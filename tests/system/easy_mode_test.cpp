@@ -4,13 +4,16 @@
 #include "board/sensors/fan_controller.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cache.h"
+#include "include/protocols/memory_modules.h"
 #include "include/variables/fan.h"
 #include "include/variables/overclock.h"
 #include "include/variables/setup.h"
 #include "platform/base/bytes.h"
 #include "platform/base/load_option.h"
+#include "platform/base/protocols.h"
 #include "platform/base/strings.h"
 #include "post/boot/load_options.h"
+#include "setupui/board/board_info.h"
 #include "setupui/board/fan_tuning.h"
 #include "setupui/session/features.h"
 #include "tests/setupui/setup_user.h"
@@ -201,6 +204,31 @@ TEST_F(EasyMode, F6FanOffLetsAChassisFanOnDcStopUntilItIsSwitchedToPwm) {
     ClickText(u"PWM");
     EXPECT_FALSE(LiveFanRecord(FanItemOf(1))->fanOff);
     EXPECT_FALSE(stopsBelowFirstPoint());
+}
+
+TEST_F(EasyMode, AMemoryProfileChosenInVextroGoesToTheBoardAndStaysChosen) {
+    // The board keeps the choice over a reset, in a variable of its own that the service reads back.
+    const auto chosen = [] {
+        uint8_t selection = 0;
+        LocateProtocol<MemoryProfileProtocol>()->GetSelection(&selection);
+        return selection;
+    };
+    constexpr int kDropDownX = 222, kDropDownY = 381;  // above the description, which also says "Disabled"
+    firmware.Click(kDropDownX, kDropDownY);
+    WaitForRest();
+    ClickText(u"Profile#1");
+    WaitForRest();
+    SaveScreenshot("easy-mode-memory-profile");
+    EXPECT_EQ(chosen(), 0);
+    EXPECT_TRUE(ShowsText(u"DDR4-3600 16-19-19-39 1.35V"));
+    EXPECT_EQ(GetPlatformValue(PlatformItem::DramMillivolts), 1350);
+
+    firmware.Click(kDropDownX, kDropDownY);
+    WaitForRest();
+    ClickText(u"Disabled");
+    WaitForRest();
+    EXPECT_EQ(chosen(), 0xFF);
+    EXPECT_FALSE(ShowsText(u"DDR4-3600 16-19-19-39 1.35V"));
 }
 
 }  // namespace
