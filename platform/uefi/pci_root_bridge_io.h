@@ -27,15 +27,7 @@ struct PciRootBridgeIoProtocol {
     Accessors Mem;
     Accessors Io;
     Accessors Pci;
-    UnusedMember CopyMem;
-    UnusedMember Map;
-    UnusedMember Unmap;
-    UnusedMember AllocateBuffer;
-    UnusedMember FreeBuffer;
-    UnusedMember Flush;
-    UnusedMember GetAttributes;
-    UnusedMember SetAttributes;
-    UnusedMember Configuration;
+    UnusedMember dmaAndAttributes[9];  // CopyMem to Flush as in PCI I/O, GetAttributes, SetAttributes, Configuration
     uint32_t segmentNumber;
 };
 static_assert(offsetof(PciRootBridgeIoProtocol, Pci) == 56);
