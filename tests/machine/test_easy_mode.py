@@ -117,6 +117,11 @@ def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(mac
     machine.start()
     enter_easy_mode(machine)
     standard = open_fan_page(machine)
+    # Optimize All: the board finds the duty at which each fan starts, and the manual curves start a little above it.
+    click_at(machine, 197, 253)
+    machine.wait_until(lambda: machine.variables.get("FanCalibrateData") == bytes([16, 18, 14]), "the calibration")
+    point_at(machine, *OUT_OF_THE_WAY)
+    standard = machine.settled_screen(FAN_CHART)
     click_at(machine, 667, 585)  # Manual
     machine.wait_for_change(standard, FAN_CHART)
     machine.settled_screen(FAN_CHART)
