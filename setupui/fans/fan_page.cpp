@@ -216,12 +216,14 @@ ItemNode& ProfileButton(FanProfile profile) {
     return Row(kFirstProfileButton);
 }
 
-/// The selected profile stands out like a focused button does.
+/// The profile that the fan runs has an accent frame and text; the focus, an accent fill, stays told apart from it.
 void MarkProfile(FanProfile profile) {
     for (size_t i = 0; i < kProfileBar.size(); ++i) {
         ItemNode& button = Row(static_cast<NodeId>(kFirstProfileButton + i));
         const bool chosen = kProfileBar[i] == profile;
-        AppendAttribute(button.attributes, {FillColor, chosen ? theme::kAccentFill : theme::kButtonFace});
+        AppendAttribute(button.attributes, {BorderColor, chosen ? theme::kAccent : theme::kOutline});
+        AppendAttribute(button.attributes, {HoverBorderColor, chosen ? theme::kAccent : theme::kText});
+        AppendAttribute(button.attributes, {TextColor, chosen ? theme::kAccent : theme::kText});
         button.Raise(UpdateLevel::Rebuild);
     }
 }
@@ -375,9 +377,15 @@ void OpenFanPage() {
     ShowPage(fanPage.page, &ProfileButton(CurrentEditor() ? CurrentEditor()->GetCurveMode() : FanProfile::Standard));
 }
 
+/// After a choice the focus goes to the profile that the shown fan runs, where the next choice is likely to be.
+void FocusCurrentProfile() {
+    if (const CFanCurveEditor* editor = CurrentEditor()) (void)FocusNode(ProfileButton(editor->GetCurveMode()));
+}
+
 void FanButton::OnActivate(const GuiValue&) {
     fanPage.current = Tag();
     ShowCurrentFan();
+    FocusCurrentProfile();
 }
 
 void CurveItem::OnActivate(const GuiValue&) {
@@ -435,6 +443,7 @@ void OnFanApply() {
     if (!editor) return;
     if (editor->GetCurveMode() == FanProfile::Manual) editor->SaveCurvePoints();
     ApplyCurrentFan();
+    FocusCurrentProfile();
     SetUndoApplyEnabled(false);
     SyncNodeWidgets(Page());
 }
@@ -443,6 +452,7 @@ void OnFanUndo() {
     CFanCurveEditor* editor = CurrentEditor();
     if (!editor) return;
     if (editor->GetCurveMode() == FanProfile::Manual) editor->RestoreCurvePoints();
+    FocusCurrentProfile();
     SetUndoApplyEnabled(false);
     SyncNodeWidgets(Page());
 }
@@ -463,6 +473,7 @@ void OnOptimizeAll() {
         LoadEditor(fan, true);
     }
     ShowCurrentFan();
+    FocusCurrentProfile();
 }
 
 void OnFanPageExit() {
