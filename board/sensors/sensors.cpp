@@ -34,13 +34,15 @@ struct FanHeader {
     SensorId sensor;
     int32_t fullSpeedRpm;
     int32_t (*temperature)();
-    // Below this duty, in percent, the fan stalls: a lower voltage stops a motor sooner than shorter pulses do.
+    // Below this duty, in percent, the fan stalls: a lower voltage stops a motor sooner than shorter pulses do. The
+    // processor's fan needs more than the 20 percent that setup allows a PWM curve to start at before calibration;
+    // its factory curves never come down that far.
     int32_t stallPercentPwm;
     int32_t stallPercentDc;
 };
 
 constexpr FanHeader kFans[kFanHeaders] = {
-    {SensorId::ProcessorFan, 2400, ProcessorTemperature, 12, 38},
+    {SensorId::ProcessorFan, 2400, ProcessorTemperature, 24, 38},
     {SensorId::ChassisFan1, 1500, MotherboardTemperature, 14, 41},
     {SensorId::ChassisFan2, 1300, MotherboardTemperature, 10, 44},
 };

@@ -11,6 +11,7 @@ SETUP_TUNING_PRESET = 451  # the byte after the one that opens setup in the easy
 OPTIMAL = 2
 CPU_FAN_PROFILE = 1  # of LumFan
 CPU_FAN_MIDDLE_PERCENT = 9
+CPU_FAN_LOWER_PERCENT = 13
 MANUAL = 3
 
 # Boxes at 1024x768.
@@ -117,9 +118,10 @@ def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(mac
     machine.start()
     enter_easy_mode(machine)
     standard = open_fan_page(machine)
-    # Optimize All: the board finds the duty at which each fan starts, and the manual curves start a little above it.
+    # Optimize All: the board finds the duty at which each fan starts, and the manual curves start a little above it;
+    # the processor's fan needs more than the 20 percent that its manual curve started at.
     click_at(machine, 197, 253)
-    machine.wait_until(lambda: machine.variables.get("FanCalibrateData") == bytes([16, 18, 14]), "the calibration")
+    machine.wait_until(lambda: machine.variables.get("FanCalibrateData") == bytes([29, 18, 14]), "the calibration")
     point_at(machine, *OUT_OF_THE_WAY)
     standard = machine.settled_screen(FAN_CHART)
     click_at(machine, 667, 585)  # Manual
@@ -144,6 +146,7 @@ def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(mac
     save_and_reset(machine)
     cpu_fan = machine.variables.get("LumFan")[:18]
     assert cpu_fan[CPU_FAN_PROFILE] == MANUAL and cpu_fan[CPU_FAN_MIDDLE_PERCENT] > 50
+    assert cpu_fan[CPU_FAN_LOWER_PERCENT] == 29  # raised from 20 to what the processor's fan needs
 
     enter_easy_mode(machine)
     after = open_fan_page(machine)

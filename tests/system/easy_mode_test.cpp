@@ -165,19 +165,27 @@ TEST_F(EasyMode, OptimizeAllHasTheBoardCalibrateEachFanAndStartsTheCurvesThere) 
     ClickText(u"Optimize All");
     const auto found = firmware.variables.Get<FanCalibrateData>();
     EXPECT_EQ(std::vector<uint8_t>(std::begin(found.minimumPercent), std::end(found.minimumPercent)),
-              (std::vector<uint8_t>{16, 45, 14}));
+              (std::vector<uint8_t>{29, 45, 14}));
     const auto drives = firmware.variables.Get<FanCalibrateFlag>();
     EXPECT_EQ(drives.fans[0], FanCalibration::Pwm);
     EXPECT_EQ(drives.fans[1], FanCalibration::Dc);
     EXPECT_EQ(drives.fans[2], FanCalibration::Pwm);
     // The measurement left the fans on their programmed curves, and the manual curves now start at what was found.
     EXPECT_EQ(board::FanDuty(0, 40), programmed);
-    for (const auto& [fan, percent] : {std::pair{0, 16}, std::pair{1, 45}, std::pair{2, 14}}) {
+    for (const auto& [fan, percent] : {std::pair{0, 29}, std::pair{1, 45}, std::pair{2, 14}}) {
         const FanCurveRecord& live = *LiveFanRecord(FanItemOf(fan));
         EXPECT_EQ(live.minimumDuty, DutyFromPercent(percent)) << fan;
         EXPECT_EQ(live.manual.y[0], DutyFromPercent(percent)) << fan;
     }
     SaveScreenshot("fan-page-optimized");
+
+    // The processor's fan stalls at the 20 percent that its manual curve started at: the curve now starts higher.
+    ClickText(u"CPU FAN");
+    ClickText(u"Manual");
+    const FanSettings cpu =
+        ReadAt<LumFan>(WorkingCache().View(*Tables().FindVariable(LumFan::kName, LumFan::kGuid)))->fans[0];
+    EXPECT_EQ(cpu.lowerPercent[kPwmDrive], 29);
+    SaveScreenshot("fan-page-optimized-manual");
 }
 
 TEST_F(EasyMode, F6FanOffLetsAChassisFanOnDcStopUntilItIsSwitchedToPwm) {
