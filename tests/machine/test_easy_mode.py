@@ -20,6 +20,7 @@ FAN_SPEEDS = (180, 490, 300, 625)
 PRESET = (805, 175, 945, 292)  # the preset's picture and name, between its arrows
 FAN_CHART = (304, 233, 850, 522)
 DIALOG = (200, 240, 822, 630)
+APPLY = (629, 641, 755, 673)
 OUT_OF_THE_WAY = (1015, 760)
 
 
@@ -128,12 +129,15 @@ def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(mac
     machine.wait_for_change(standard, FAN_CHART)
     machine.settled_screen(FAN_CHART)
 
-    # The middle point, at 50 degrees and 50 percent, dragged up by 40 pixels; then Apply.
+    # The middle point, at 50 degrees and 50 percent, dragged up by 40 pixels; the release enables Apply.
     point_at(machine, 583, 377)
+    machine.settled_screen(FAN_CHART, looks=3)
     machine.button(True)
     point_at(machine, 583, 357)
     point_at(machine, 583, 337)
+    dragged = machine.screenshot()
     machine.button(False)
+    machine.wait_for_change(dragged, APPLY)
     click_at(machine, 691, 656)
     point_at(machine, *OUT_OF_THE_WAY)
     machine.settled_screen(name="easy-mode-fan-page")

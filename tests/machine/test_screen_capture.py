@@ -5,6 +5,9 @@ import io
 from PIL import Image, ImageChops
 from test_setup import open_setup
 
+# The hardware monitor's read-outs are renewed every 1.2 seconds, between the screen taken here and the one captured.
+STILL_PART = (0, 0, 837, 768)
+
 
 def test_f12_writes_the_screen_as_a_bmp_file_that_another_program_opens(machine):
     stick = machine.add_stick()
@@ -22,4 +25,4 @@ def test_f12_writes_the_screen_as_a_bmp_file_that_another_program_opens(machine)
     picture = Image.open(io.BytesIO(stick.read(names[0])))
     assert picture.format == "BMP"
     assert picture.size == (1024, 768)
-    assert ImageChops.difference(picture.convert("RGB"), screen).getbbox() is None
+    assert ImageChops.difference(picture.convert("RGB").crop(STILL_PART), screen.crop(STILL_PART)).getbbox() is None
