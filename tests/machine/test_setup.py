@@ -9,6 +9,7 @@ from harness.machine import differs
 TAB_BAR = (0, 81, 837, 111)
 PAGE = (0, 111, 837, 577)
 HELP_LINE = (0, 590, 837, 630)
+PASSWORD_FIELDS = (472, 366, 768, 446)  # a typed key shows here; the hardware monitor beside goes on changing
 
 
 def enter_by_del(machine):
@@ -151,9 +152,9 @@ def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     machine.press_and_settle("down", box=HELP_LINE)  # past the way back
     assert machine.log.rstrip().endswith("Setup row: Administrator Password")
     machine.press_and_settle("enter")
-    machine.type("secret")
+    machine.type("secret", box=PASSWORD_FIELDS)
     machine.press("tab")
-    machine.type("secret")
+    machine.type("secret", box=PASSWORD_FIELDS)
     machine.screenshot("setup-password-dialog")
     machine.click(584, 525)
     machine.settled_screen()
