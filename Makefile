@@ -3,9 +3,10 @@ PYTHON := /usr/bin/python3
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 MONKEY_ACTIONS ?= 200000
+MACHINE_MONKEY_ACTIONS ?= 2000
 OWN_SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: run test firmware bench fuzz monkey host host-test machine-test format format-check deps clean
+.PHONY: run test firmware bench fuzz monkey monkey-machine host host-test machine-test format format-check deps clean
 .NOTPARALLEL:
 
 run: build/host/build.ninja build/firmware/build.ninja
@@ -35,6 +36,10 @@ bench: firmware
 # The monkey's long run: MONKEY_ACTIONS random keys and clicks on the host, under the sanitizers.
 monkey: host
 	tools/monkey $(MONKEY_ACTIONS) $(JOBS)
+
+# The same under QEMU on the real driver: MACHINE_MONKEY_ACTIONS keys and clicks from POST on.
+monkey-machine: firmware
+	OVANI_MACHINE_MONKEY_ACTIONS=$(MACHINE_MONKEY_ACTIONS) $(PYTHON) -m pytest -q -s tests/machine/test_monkey.py
 
 fuzz: build/fuzz/build.ninja
 	ninja -C build/fuzz -j$(JOBS) fuzzers

@@ -6,6 +6,7 @@ from uuid import UUID
 
 GLOBAL = UUID("8BE4DF61-93CA-11D2-AA0D-00E098032B8C")
 BOARD_OVERLAY = UUID("0C5A7E91-42D6-4B38-A1F7-6E93D58B24C0")  # where the board keeps PlatformLang and Timeout
+PASSWORDS = ("QuenthVaskSetup", UUID("C811FA38-42C8-4579-A9BB-60E94EDDFB34"))
 
 FIRST_RECORD = 0x64  # behind the headers of the volume and of the store
 RECORD = struct.Struct("<HBxI28xII16s")
@@ -48,6 +49,15 @@ class VariableStore:
             flash.seek(end)
             flash.write(RECORD.pack(START_ID, STATE_ADDED, attributes, len(encoded), len(data), guid.bytes_le))
             flash.write(encoded + data)
+
+    def delete(self, name, guid):
+        """Whether there was such a variable."""
+        old = self.find(name, guid)
+        if old:
+            with open(self.path, "r+b") as flash:
+                flash.seek(old.offset + 2)
+                flash.write(bytes([STATE_DELETED]))
+        return old is not None
 
     def _walk(self):
         flash = self.path.read_bytes()
