@@ -14,8 +14,10 @@ constexpr size_t kUsualNameLength = 64;
 Status ReadVariable(std::u16string_view name, const Guid& vendor, Bytes& data, uint32_t* attributes) {
     const std::u16string terminated(name);
     data.clear();
+    // Without a buffer the store refuses to report a variable of no bytes, which must read as empty, not as a fault.
+    uint8_t probe = 0;
     size_t size = 0;
-    Status status = Runtime().GetVariable(terminated.c_str(), &vendor, attributes, &size, nullptr);
+    Status status = Runtime().GetVariable(terminated.c_str(), &vendor, attributes, &size, &probe);
     if (status != Status::BufferTooSmall) return status;
     if (size > kMaxVariableSize) return Status::BadBufferSize;
 

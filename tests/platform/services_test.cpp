@@ -29,6 +29,12 @@ TEST_F(Services, ReadsVariablesOfAnySizeAndTellsFailureFromAbsence) {
     EXPECT_EQ(data, large);
     EXPECT_EQ(attributes, efi::kVariableNvBs);
     EXPECT_FALSE(ReadVariableAs<uint32_t>(u"Large", kSomeGuid));
+    // A store may hold a variable of no bytes, which the firmware reports only into a buffer.
+    firmware.variables.Put(u"Empty", kSomeGuid, {}, efi::kVariableNvBsRt);
+    data = {1};
+    EXPECT_EQ(ReadVariable(u"Empty", kSomeGuid, data, &attributes), Status::Success);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(attributes, efi::kVariableNvBsRt);
 
     firmware.variables.FailReads(u"Large");
     EXPECT_EQ(ReadVariable(u"Large", kSomeGuid, data), Status::DeviceError);
