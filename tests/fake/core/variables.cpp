@@ -78,6 +78,9 @@ size_t Variables::UsedBytes() const {
 Status Variables::GetVariable(const char16_t* name, const Guid* vendor, uint32_t* attributes, size_t* size,
                               void* data) {
     if (!name || !vendor || !size) return Status::InvalidParameter;
+    if (std::pair read(std::u16string(name), *vendor); std::ranges::find(readLog, read) == readLog.end()) {
+        readLog.push_back(std::move(read));
+    }
     RETURN_IF_FAILED(FailureFor(readFailures_, name));
     const Variable* variable = Find(name, *vendor);
     if (!variable) return Status::NotFound;

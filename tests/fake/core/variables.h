@@ -27,6 +27,8 @@ public:
     size_t capacity = 256 * 1024;
     /// The names given to SetVariable, whatever came of it.
     std::vector<std::u16string> writeLog;
+    /// Each name and vendor given to GetVariable, once, in the order of the first read.
+    std::vector<std::pair<std::u16string, Guid>> readLog;
 
     /// The test's own access, which no rule, failure or log applies to.
     void Put(std::u16string_view name, const Guid& vendor, ByteSpan data, uint32_t attributes = efi::kVariableNvBsRt);
