@@ -34,16 +34,6 @@ constexpr Guid kAcceptedTypes[] = {kCertX509Sha256,    kCertX509Sha384,  kCertX5
 
 constexpr Guid kHashAlgorithmSha256 = MakeGuid("51AA59DE-FDF2-4EA3-BC63-875FB7842EE9");
 
-// The platform's digital-signature services; only the first member, the hash, is used.
-struct DigitalSignatureProtocol {
-    static constexpr Guid kGuid = MakeGuid("5F87BA17-957D-433D-9E15-C0E7C8798899");
-    struct Element {
-        const void* data;
-        uint64_t size;
-    };
-    Status (*Hash)(const Guid* algorithm, uint64_t elementCount, const Element* elements, uint8_t* digest);
-};
-
 struct KeyDatabase {
     std::u16string_view name;
     std::u16string_view defaultName;

@@ -21,6 +21,16 @@ enum class KeyDatabaseState : uint8_t {
     TrustedCertificate = 4,  // a certificate whose digest is one of the board's
 };
 
+// The platform's digital-signature services; only the first member, the hash, is used.
+struct DigitalSignatureProtocol {
+    static constexpr Guid kGuid = MakeGuid("5F87BA17-957D-433D-9E15-C0E7C8798899");
+    struct Element {
+        const void* data;
+        uint64_t size;
+    };
+    Status (*Hash)(const Guid* algorithm, uint64_t elementCount, const Element* elements, uint8_t* digest);
+};
+
 /// The databases in the order of the summary's bytes.
 inline constexpr size_t kKeyDatabaseCount = 6;
 

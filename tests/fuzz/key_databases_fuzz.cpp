@@ -24,16 +24,7 @@ const Database kDatabases[] = {
 };
 
 // The platform's hash, as the databases' walk calls it: it touches every byte that it is given, for the sanitizer.
-struct DigitalSignature {
-    static constexpr Guid kGuid = MakeGuid("5F87BA17-957D-433D-9E15-C0E7C8798899");
-    struct Element {
-        const void* data;
-        uint64_t size;
-    };
-    Status (*Hash)(const Guid* algorithm, uint64_t count, const Element* elements, uint8_t* digest);
-};
-
-Status Hash(const Guid*, uint64_t count, const DigitalSignature::Element* elements, uint8_t* digest) {
+Status Hash(const Guid*, uint64_t count, const DigitalSignatureProtocol::Element* elements, uint8_t* digest) {
     std::memset(digest, 0, 32);
     for (uint64_t i = 0; i < count; ++i) {
         const auto* bytes = static_cast<const uint8_t*>(elements[i].data);
@@ -62,7 +53,7 @@ struct Machine {
     }
 
     fake::Firmware& firmware = fake::PowerOn();
-    DigitalSignature signature{Hash};
+    DigitalSignatureProtocol signature{Hash};
 };
 
 }  // namespace
