@@ -21,12 +21,21 @@ Unit FirstUnit(std::u16string_view text) {
     return {1, IsWidthMarker(text.front()) ? 0 : GlyphCells(text.front())};
 }
 
+// The last blank at or before `end` that stands alone: one inside a colour sequence is none to break at.
+size_t LastBlank(std::u16string_view line, size_t end) {
+    size_t blank = line.npos;
+    for (size_t at = 0; at <= end && at < line.size(); at += FirstUnit(line.substr(at)).length) {
+        if (line[at] == u' ') blank = at;
+    }
+    return blank;
+}
+
 // Takes from `line` the piece that goes on one row. Something is always taken, even when nothing fits.
 std::u16string_view TakeRow(std::u16string_view& line, int width) {
     size_t length = CountFittingChars(line, width);
     size_t droppedBlanks = 0;
     if (length < line.size()) {
-        const size_t blank = line.rfind(u' ', length);
+        const size_t blank = LastBlank(line, length);
         if (blank != line.npos && blank > 0) {
             length = blank;
             droppedBlanks = 1;

@@ -27,6 +27,8 @@ TEST(TextLayout, WrapsAtBlanksAndCutsWhatHasNone) {
         {u"ab", 0, {u"a", u"b"}},
         {u"", 5, {}},
         {u"\x1B[1;31;40mred text\nmore", 4, {u"\x1B[1;31;40mred", u"\x1B[1;31;40mtext", u"\x1B[1;31;40mmore"}},
+        // A blank inside a colour sequence is no place to break.
+        {u"\x1B[1; 7;44mred text", 4, {u"\x1B[1; 7;44mred", u"\x1B[1; 7;44mtext"}},
     };
     for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width), c.lines);
     EXPECT_EQ(WrapText(u"\x1B[1;31;40m" + std::u16string(5000, u'x'), 1).size(), 5000u);
