@@ -6,7 +6,7 @@ MONKEY_ACTIONS ?= 200000
 MACHINE_MONKEY_ACTIONS ?= 2000
 OWN_SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
-.PHONY: run test firmware bench fuzz monkey monkey-machine host host-test machine-test format format-check deps clean
+.PHONY: run test firmware bench fuzz monkey monkey-machine sweep-machine host host-test machine-test format format-check deps clean
 .NOTPARALLEL:
 
 run: build/host/build.ninja build/firmware/build.ninja
@@ -40,6 +40,10 @@ monkey: host
 # The same under QEMU on the real driver: MACHINE_MONKEY_ACTIONS keys and clicks from POST on.
 monkey-machine: firmware
 	OVANI_MACHINE_MONKEY_ACTIONS=$(MACHINE_MONKEY_ACTIONS) $(PYTHON) -m pytest -q -s tests/machine/test_monkey.py
+
+# Each variable that the driver reads damaged alone in the machine's store, four ways each: about an hour at -n 2.
+sweep-machine: firmware
+	OVANI_VARIABLE_SWEEP=full $(PYTHON) -m pytest -q -n $(JOBS) tests/machine/test_variables.py
 
 fuzz: build/fuzz/build.ninja
 	ninja -C build/fuzz -j$(JOBS) fuzzers
