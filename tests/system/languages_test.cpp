@@ -8,6 +8,7 @@
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
 #include "gui/text/text_box.h"
+#include "include/variables/fan.h"
 #include "platform/base/bytes.h"
 #include "platform/base/strings.h"
 #include "post/boot/load_options.h"
@@ -76,6 +77,13 @@ protected:
         firmware.variables.Put(u"PlatformLang", efi::kGlobalVariableGuid, BytesOfElements(std::string(code) + '\0'));
         // A disk to boot, for the lists of boot options.
         firmware.AddSataDrive().files.Put(u"EFI\\BOOT\\BOOTX64.EFI", firmware.images.OperatingSystem("disk"));
+        // Fans on their own curves, so that the fan pages show every row.
+        Preset<LumFan>([](LumFan& fans) {
+            for (FanSettings& fan : fans.fans) {
+                fan.controlMode = FanControlMode::Dc;
+                fan.profile = FanProfile::Manual;
+            }
+        });
         StartDriver();
         EnumerateLoadOptions();
     }
