@@ -17,7 +17,7 @@ from test_flash_utility import MODEL, UPDATE_REQUEST, next_release
 INDEX = "/firmware/index/factory/Brask-M100-ORBIT.idx"
 
 
-SLOW_RATE = 128 << 10  # bytes a second: the archive of a release (about 2 MB) then takes about 15 s to download
+SLOW_RATE = 64 << 10  # bytes a second: the archive of a release (about 1 MB) then takes some 16 s to download
 
 
 @contextmanager
