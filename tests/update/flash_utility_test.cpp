@@ -94,6 +94,7 @@ TEST_F(FlashUtilityTest, LeavingInTheFlashUpdateBootModeEntersSetup) {
     firmware.Handoff().bootMode = efi::BootMode::FlashUpdate;
     Open();
     EXPECT_TRUE(ShowsText(u"Update failed!"));  // the platform handed over no capsule
+    EXPECT_FALSE(ShowsText(u"PellUpdate"));     // the box of the boot mode has no title
     ClickText(u"Ok");
     ClickText(u"Exit");
     ClickText(u"Yes");

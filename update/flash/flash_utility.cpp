@@ -322,8 +322,10 @@ void ResetSystemCold() { Runtime().ResetSystem(efi::ResetType::Cold, Status::Suc
     for (;;) GetHardware().WritePort8(kPostCodePort, kHaltedAfterReset);
 }
 
-/// Verifies, starts the image's driver and lets it check the image. The boxes say what failed.
-std::optional<ImageInfo> AcceptImage(ByteSpan image, efi::StringId failedTitle, bool quiet) {
+/// Verifies, starts the image's driver and lets it check the image. The boxes say what failed: on the road of the boot
+/// mode (`quiet`) only that the update failed, under an empty title.
+std::optional<ImageInfo> AcceptImage(ByteSpan image, bool quiet) {
+    const std::u16string failedTitle = quiet ? std::u16string() : GetString(str::kFlashBoxTitle);
     if (Failed(StartUpdateDriverFromImage(image))) {
         Tell(failedTitle, quiet ? GetString(str::kFlashUpdateFailed) : GetString(str::kFlashNotUefi));
         return std::nullopt;
@@ -336,8 +338,9 @@ std::optional<ImageInfo> AcceptImage(ByteSpan image, efi::StringId failedTitle, 
     return InfoOf(*driver);
 }
 
-/// Writes and resets; returns after a failure, which it has shown.
-void WriteImage(ByteSpan image, efi::StringId failedTitle) {
+/// Writes and resets; returns after a failure, which it has shown: the driver's error under "BIOS update failed!", or
+/// on the road of the boot mode (`quiet`) only that the update failed, under an empty title.
+void WriteImage(ByteSpan image, bool quiet) {
     std::u16string error;
     utility.flashing = true;
     LockInput();
@@ -349,7 +352,11 @@ void WriteImage(ByteSpan image, efi::StringId failedTitle) {
     }
     UnlockInput();
     EndFlashStatus();
-    Tell(failedTitle, failedTitle == str::kFlashFailed ? error : GetString(str::kFlashUpdateFailed));
+    if (quiet) {
+        Tell(u"", GetString(str::kFlashUpdateFailed));
+    } else {
+        Tell(str::kFlashFailed, error);
+    }
     ShowPage(utility.page.Get(), FindNodeById(*utility.page, kFolderList));
 }
 
@@ -357,7 +364,7 @@ void WriteImage(ByteSpan image, efi::StringId failedTitle) {
 /// question may open with a line of the caller's.
 void FlashConfirmed(Bytes image, std::u16string_view chosenFolder, std::u16string_view firstLine = {}) {
     utility.image = std::move(image);
-    const auto info = AcceptImage(utility.image, str::kFlashBoxTitle, false);
+    const auto info = AcceptImage(utility.image, false);
     if (!info) return;
     ShowNewBiosInfo(*info);
     std::u16string question(firstLine);
@@ -369,7 +376,7 @@ void FlashConfirmed(Bytes image, std::u16string_view chosenFolder, std::u16strin
     Row(kPath).SetValue(Text(str::kFlashChosenPath, chosenFolder, info->model, info->major, info->minor));
     Refresh();
     GetGuiApplication().RunDrawingPass();
-    WriteImage(utility.image, str::kFlashFailed);
+    WriteImage(utility.image, false);
 }
 
 void FlashChosenFile(const FileDetails& entry) {
@@ -516,14 +523,14 @@ void RunCapsuleFlashUpdate() {
     const auto capsule = FindFlashCapsule();
     DebugPrint("flash: capsule of the boot mode: %d bytes\n", capsule ? capsule->size() : 0);
     if (!capsule) {
-        Tell(str::kFlashBoxTitle, GetString(str::kFlashUpdateFailed));
+        Tell(u"", GetString(str::kFlashUpdateFailed));
         return;
     }
     utility.image = ToBytes(*capsule);
-    const auto info = AcceptImage(utility.image, str::kFlashBoxTitle, true);
+    const auto info = AcceptImage(utility.image, true);
     if (!info) return;
     ShowNewBiosInfo(*info);
-    WriteImage(utility.image, str::kFlashBoxTitle);
+    WriteImage(utility.image, true);
 }
 
 /// The request is answered; one stored with other attributes gives way.
