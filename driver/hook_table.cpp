@@ -6,6 +6,7 @@
 #include "post/devices/names.h"
 #include "post/flow/boot_flows.h"
 #include "post/flow/boot_popup.h"
+#include "post/flow/page_overrides.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
 #include "post/platform/boot_hooks.h"
@@ -58,8 +59,8 @@ constexpr HookEntry kHookTable[] = {
     Register<MapMouseEventToAction>(hook::kMapMouseToAction),
     Register<>(hook::kBeforeBootEntry),
     Register<>(hook::kAfterSignOn),
-    Register<PatchDateTimeMethods, BindCpuSetupVariable800F00, BindCpuSetupVariable810F00, BindCpuSetupVariable870F00>(
-        hook::kSetupDataReady),
+    Register<ApplyPageTableOverrides, PatchDateTimeMethods, BindCpuSetupVariable800F00, BindCpuSetupVariable810F00,
+             BindCpuSetupVariable870F00>(hook::kSetupDataReady),
     Register<SignalConsoleReadyGroup>(hook::kPostTextScreenReady),
     Register<>(hook::kSpare5),
     Register<>(hook::kPostLogoDismissed),
