@@ -33,10 +33,10 @@ constexpr HookEntry kHookTable[] = {
     Register<>(hook::kPostFlowStart),
     Register<MapKeyToControlAction>(hook::kMapKeyToAction),
     Register<CheckPostHotKeys, CallPlatformKeyHook>(hook::kPollPostKeys),
-    Register<ClearLegacyRegion>(hook::kBeforeLegacyBoot),
+    Register<SelectVideoMode, ClearLegacyRegion>(hook::kBeforeLegacyBoot),
     Register<RepeatLegacyBootForGroup>(hook::kAfterLegacyBoot),
-    Register<CancelPostTimer, CopyTablesToLegacyRegion, CallPlatformBootHook, BootWindowsBootManagerDirect>(
-        hook::kBeforeImageStart),
+    Register<CancelPostTimer, SelectVideoMode, CopyTablesToLegacyRegion, CallPlatformBootHook,
+             BootWindowsBootManagerDirect>(hook::kBeforeImageStart),
     Register<CallPlatformBootReturnHook>(hook::kAfterImageReturn),
     Register<CountSetupUpdates>(hook::kVariablesSaved),
     Register<UpdateSecureVarPresent, PublishTpmStateToSetup>(hook::kDefaultsApplied),
