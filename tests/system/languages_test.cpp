@@ -175,6 +175,9 @@ TEST_P(Languages, FrameTools) {
     ExpectFit("favourites", IntRect{629, 112, 1006, 504});
     close();
     PressAndLook(fake::F(9), "search");
+    Features().toggleKeyboard();
+    ExpectFit("keyboard");
+    Features().toggleKeyboard();
     firmware.Type(u"cpu");
     PressAndLook(fake::kEnter, "search-results");
     close();
