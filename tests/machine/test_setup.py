@@ -3,6 +3,8 @@
 import re
 from pathlib import Path
 
+from PIL import ImageChops
+
 from harness.machine import differs
 
 # Boxes of the Advanced-mode frame at 1024x768.
@@ -144,6 +146,14 @@ def test_another_driver_opens_setup_six_times_and_cannot_nest_it(machine):
     machine.wait_for_log("^probe: opening 6 EFI_SUCCESS")
 
 
+def password_fields_alike(screen):
+    """The new password's field and its confirmation's, 50 pixels below, show the same."""
+    left, top, right, bottom = PASSWORD_FIELDS
+    first = screen.crop((left, top, right, bottom - 50)).convert("RGB")
+    second = screen.crop((left, top + 50, right, bottom)).convert("RGB")
+    return ImageChops.difference(first, second).getbbox() is None
+
+
 def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     open_setup(machine)
     machine.press_and_settle("down", "down", "down", box=HELP_LINE)
@@ -155,6 +165,11 @@ def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     machine.type("secret", box=PASSWORD_FIELDS)
     machine.press("tab")
     machine.type("secret", box=PASSWORD_FIELDS)
+    # The pointer is read apart from the keys: the click waits until the last key has reached the field. Tab takes
+    # the focus from it, after which the two fields look alike.
+    machine.press("tab")
+    machine.move_pointer(584, 525)  # onto Ok, off the fields
+    machine.wait_until(lambda: password_fields_alike(machine.screenshot()), "both password fields filled alike")
     machine.screenshot("setup-password-dialog")
     machine.click(584, 525)
     machine.settled_screen()
