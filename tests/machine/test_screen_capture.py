@@ -5,8 +5,16 @@ import io
 from PIL import Image, ImageChops
 from test_setup import open_setup
 
-# The hardware monitor's read-outs are renewed every 1.2 seconds, between the screen taken here and the one captured.
-STILL_PART = (0, 0, 837, 768)
+# What may change between the screen taken here and the one captured: the header's clock, the System Time row's
+# value, and the hardware monitor's read-outs, renewed every 1.2 seconds.
+LIVE_PARTS = [(18, 40, 196, 80), (540, 480, 837, 520), (838, 80, 1024, 700)]
+
+
+def without_live_parts(picture):
+    still = picture.convert("RGB")
+    for box in LIVE_PARTS:
+        still.paste((0, 0, 0), box)
+    return still
 
 
 def test_f12_writes_the_screen_as_a_bmp_file_that_another_program_opens(machine):
@@ -25,4 +33,4 @@ def test_f12_writes_the_screen_as_a_bmp_file_that_another_program_opens(machine)
     picture = Image.open(io.BytesIO(stick.read(names[0])))
     assert picture.format == "BMP"
     assert picture.size == (1024, 768)
-    assert ImageChops.difference(picture.convert("RGB").crop(STILL_PART), screen.crop(STILL_PART)).getbbox() is None
+    assert ImageChops.difference(without_live_parts(picture), without_live_parts(screen)).getbbox() is None
