@@ -22,6 +22,7 @@ FIRMWARE = BUILD / "firmware"
 PATIENCE = 180  # seconds; only a failing test waits this long
 STOP_PATIENCE = 10  # seconds that QEMU is given to end after it is asked to
 POLL_INTERVAL = 0.05
+CLICK_HOLD = 0.15  # seconds that a click's move and press stand before the next step
 TABLET_RANGE = 32768
 
 KEY_NAMES = {"enter": "ret", "del": "delete", "plus": "kp_add", "pageup": "pgup", "pagedown": "pgdn", "space": "spc"}
@@ -224,8 +225,12 @@ class Machine:
         self._input("btn", down=down, button=name)
 
     def click(self, x, y, name="left"):
+        # The tablet reports its state, not its events: a move, a press and a release that the machine reads at once
+        # look like a move alone. Each is held for a while, so that a busy machine reads it.
         self.move_pointer(x, y)
+        time.sleep(CLICK_HOLD)
         self.button(True, name)
+        time.sleep(CLICK_HOLD)
         self.button(False, name)
 
     def _input(self, kind, **data):
