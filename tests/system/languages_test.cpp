@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/forms/tables.h"
 #include "engine/hii/languages.h"
@@ -13,12 +14,23 @@
 #include "platform/base/strings.h"
 #include "post/boot/load_options.h"
 #include "setupui/advanced/navigation.h"
+#include "setupui/keyboard/keyboard_bridge.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/questions/form_ids.h"
 #include "setupui/session/features.h"
 #include "strings/advanced_mode.h"
+#include "strings/boot_popup.h"
+#include "strings/dialogs.h"
+#include "strings/easy_mode.h"
+#include "strings/fan_page.h"
+#include "strings/favourites.h"
+#include "strings/flash_utility.h"
 #include "strings/internet_update.h"
 #include "strings/messages.h"
+#include "strings/search.h"
+#include "strings/start.h"
+#include "strings/text_setup.h"
+#include "strings/user_profile.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 #include "update/internet/internet_update_page.h"
@@ -67,6 +79,28 @@ bool IsCutOnlyBy(const VisibleText& text, const IntRect& list) {
 
 constexpr fake::Key kF11{efi::kScanF11, 0};
 
+// Whether the screen that a step means to look at is the one on display. Checked once the screen is at rest, before
+// its texts are, so that a screen that never opened fails rather than passing on whatever stood there.
+using OnDisplay = std::function<testing::AssertionResult()>;
+
+// A text of the screen's own, whole and alone in its box.
+OnDisplay Showing(std::u16string text) {
+    return [text] {
+        for (const VisibleText& shown : VisibleTexts())
+            if (shown.text == text) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no \"" << ToUtf8(text) << "\" among:\n" << DescribeScreen();
+    };
+}
+OnDisplay Showing(StringId id) { return Showing(GetString(id)); }
+
+OnDisplay ShowingAdvancedPage(const PageRecord& page) {
+    return [&page] {
+        if (CurrentPageIndex != page.index) return testing::AssertionFailure() << "another page is on display";
+        // A page below a tab names its way from the tab in its back row.
+        return IsTopPage(page) ? testing::AssertionSuccess() : Showing(GetPagePath(page.index))();
+    };
+}
+
 // Refuses every profile as one for another version of the settings, whose message is the longest.
 int64_t RefusingProfileService(uint64_t, uint64_t*, void**) { return -4; }
 
@@ -91,15 +125,18 @@ protected:
         if (firmware.GetState() == fake::State::Running) CloseSetup();
     }
 
-    void PressAndLook(fake::Key key, const std::string& screen) {
+    void PressAndLook(fake::Key key, const std::string& screen, const OnDisplay& onDisplay) {
         firmware.Press(key);
-        ExpectFit(screen);
+        ExpectFit(screen, onDisplay);
     }
 
     /// Every text on the screen is whole and unbroken. A row of a scrolling list may be cut at the list's edges.
-    void ExpectFit(const std::string& screen, std::optional<IntRect> list = std::nullopt) {
+    void ExpectFit(const std::string& screen, const OnDisplay& onDisplay, std::optional<IntRect> list = std::nullopt) {
         WaitForRest();
         SaveScreenshot("lang-" + std::string(GetParam()) + "-" + screen);
+        const testing::AssertionResult shown = onDisplay();
+        EXPECT_TRUE(shown) << screen << " is not on display";
+        if (!shown) return;
         for (const VisibleText& text : VisibleTexts()) {
             if (list && IsCutOnlyBy(text, *list)) continue;
             EXPECT_TRUE(text.whole) << screen << ": cut: " << ToUtf8(text.text) << " at " << text.rect.left << ","
@@ -115,19 +152,19 @@ TEST_P(Languages, AdvancedPages) {
     for (const PageRecord& page : Tables().pages) {
         if (!IsShowablePage(page)) continue;
         ShowAdvancedPage(page.index);
-        ExpectFit("form" + std::to_string(page.formId));
+        ExpectFit("form" + std::to_string(page.formId), ShowingAdvancedPage(page));
     }
 }
 
 TEST_P(Languages, FrameDialogs) {
     EnterSetup();
-    for (const auto& [name, key] : {std::pair{"help", fake::F(1)},
-                                    {"previous", fake::F(2)},
-                                    {"defaults", fake::F(5)},
-                                    {"save", fake::F(10)},
-                                    {"exit", fake::Key(fake::kEsc)}}) {
+    for (const auto& [name, key, title] : {std::tuple{"help", fake::F(1), str::kHotKeyHelpTitle},
+                                           {"previous", fake::F(2), str::kAskLoadPreviousValues},
+                                           {"defaults", fake::F(5), str::kAskLoadOptimizedDefaults},
+                                           {"save", fake::F(10), str::kAskSaveAndReset},
+                                           {"exit", fake::Key(fake::kEsc), str::kAskQuitWithoutSaving}}) {
         firmware.Press(key);
-        ExpectFit(name);
+        ExpectFit(name, Showing(title));
         firmware.Press(fake::kEsc);
         WaitForRest();
     }
@@ -137,10 +174,10 @@ TEST_P(Languages, EasyModeAndFanPage) {
     EnterSetup();
     Features().showEasyMode();
     firmware.RunFor(1500);
-    ExpectFit("easy");
+    ExpectFit("easy", Showing(str::kTuningTitle));
     Features().openFanPage();
     firmware.RunFor(500);
-    ExpectFit("fan");
+    ExpectFit("fan", Showing(str::kFanPageTitle));
 }
 
 TEST_P(Languages, FrameTools) {
@@ -150,69 +187,74 @@ TEST_P(Languages, FrameTools) {
         WaitForRest();
     };
     Features().openDateTimeDialog();
-    ExpectFit("date-time");
+    ExpectFit("date-time", Showing(str::kDateTimeTitle));
     close();
     Features().openPasswordDialog(Control(u"Administrator Password"));
-    ExpectFit("password");
+    ExpectFit("password", Showing(str::kCreateNewPassword));
     firmware.Type(u"secret");
     firmware.Press(fake::kTab);
     firmware.Type(u"secret");
     ClickText(GetString(str::kOk));
     Features().openPasswordDialog(Control(u"Administrator Password"));
-    ExpectFit("password-change");
+    ExpectFit("password-change", Showing(str::kEnterCurrentPassword));
     close();
-    PressAndLook(fake::F(4), "led");
+    PressAndLook(fake::F(4), "led", Showing(str::kLedOff));
     close();
     ClickText(GetString(str::kFaqButton));
-    ExpectFit("faq");
+    ExpectFit("faq", Showing(str::kFaqText));
     ClickText(GetString(str::kHotKeysButton));
-    ExpectFit("hot-keys");
+    ExpectFit("hot-keys", Showing(str::kHotKeyHelpTitle));
     close();
     Features().showLastModified();
-    ExpectFit("last-modified");
+    ExpectFit("last-modified", Showing(str::kLastModifiedText));
     close();
     Features().openFavourites();
-    ExpectFit("favourites", IntRect{629, 112, 1006, 504});
+    ExpectFit("favourites", Showing(str::kTreeMapTitle), IntRect{629, 112, 1006, 504});
     close();
-    PressAndLook(fake::F(9), "search");
+    PressAndLook(fake::F(9), "search", Showing(str::kSearch));
     Features().toggleKeyboard();
-    ExpectFit("keyboard");
+    ExpectFit("keyboard", [] {
+        return IsOnScreenKeyboardVisible() ? testing::AssertionSuccess() : testing::AssertionFailure() << "no keyboard";
+    });
     Features().toggleKeyboard();
     firmware.Type(u"cpu");
-    PressAndLook(fake::kEnter, "search-results");
+    PressAndLook(fake::kEnter, "search-results", [] {
+        return RowPrompts().empty() ? testing::AssertionFailure() << "no results" : testing::AssertionSuccess();
+    });
     close();
     firmware.Press(fake::F(9));
     firmware.Type(u"zzz");
-    PressAndLook(fake::kEnter, "search-none");
+    PressAndLook(fake::kEnter, "search-none", Showing(str::kNotFound));
 }
 
 TEST_P(Languages, StartPages) {
     EnterSetup();
     Features().showStartPage();
-    ExpectFit("start", IntRect{90, 0, 934, 768});
+    ExpectFit("start", Showing(str::kStartFooter), IntRect{90, 0, 934, 768});
     Features().showBootOrderPage();
-    ExpectFit("boot-order");
+    ExpectFit("boot-order", Showing(str::kBootTitle));
     Features().showBbsPage();
-    ExpectFit("bbs");
+    ExpectFit("bbs", Showing(str::kBbsTitle));
 }
 
 TEST_P(Languages, UpdatePages) {
     firmware.AddUsbDrive().files.Put(u"update.cap", Bytes(64));
     EnterSetup();
     Features().openFlashUtility();
-    ExpectFit("flash-source");
-    PressAndLook(fake::kEsc, "flash");
-    PressAndLook(fake::kEsc, "flash-leave");
+    ExpectFit("flash-source", Showing(str::kFlashSourceQuestion));
+    PressAndLook(fake::kEsc, "flash", Showing(str::kFlashInternetOffline));
+    PressAndLook(fake::kEsc, "flash-leave", Showing(str::kFlashLeave));
     firmware.Press(fake::kEsc);
     WaitForRest();
     OpenInternetUpdate();
-    ExpectFit("net-type");
+    ExpectFit("net-type", Showing(str::kNetConnectionType));
     const std::u16string fixed = GetString(str::kNetFixed);
-    for (const auto& [button, screen] :
-         {std::pair<std::u16string_view, const char*>{u"PPPoE", "net-pppoe"}, {fixed, "net-fixed"}}) {
+    for (const auto& [button, screen, prompt] :
+         {std::tuple<std::u16string_view, const char*, StringId>{u"PPPoE", "net-pppoe", str::kNetPppoePrompt},
+          {fixed, "net-fixed", str::kNetFixedPrompt}}) {
         ClickText(button);
         ClickText(GetString(str::kNetNext));
-        ExpectFit(screen);
+        ExpectFit(screen, Showing(prompt));
         ClickText(GetString(str::kNetBack));
     }
 }
@@ -220,21 +262,21 @@ TEST_P(Languages, UpdatePages) {
 TEST_P(Languages, UserProfile) {
     EnterSetup();
     Features().hotKeys.push_back({kF11.record.scanCode, [] { (void)LaunchUserProfile(RefusingProfileService); }});
-    PressAndLook(kF11, "profile-no-drive");
+    PressAndLook(kF11, "profile-no-drive", Showing(str::kProfileCannotLaunch));
     firmware.Press(fake::kEnter);
     firmware.AddUsbDrive().files.Put(u"saved.CMO", Bytes(64));
-    PressAndLook(kF11, "profile");
-    PressAndLook(fake::kEnter, "profile-load");
-    PressAndLook(fake::kEnter, "profile-refused");
+    PressAndLook(kF11, "profile", [] { return ShowsText(u"saved.CMO"); });
+    PressAndLook(fake::kEnter, "profile-load", Showing(str::kProfileAskLoad));
+    PressAndLook(fake::kEnter, "profile-refused", Showing(str::kProfileOtherVersion));
     firmware.Press(fake::kEnter);
-    PressAndLook(fake::F(2), "profile-name");
+    PressAndLook(fake::F(2), "profile-name", Showing(str::kProfileAskName));
     firmware.Press(fake::kEsc);
-    PressAndLook(fake::kEsc, "profile-leave");
+    PressAndLook(fake::kEsc, "profile-leave", Showing(str::kProfileAskExit));
 }
 
 TEST_P(Languages, BootMenu) {
     StartPost();
-    PressAndLook(fake::F(8), "boot-menu");
+    PressAndLook(fake::F(8), "boot-menu", Showing(str::kSelectBootDevice));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Languages,
