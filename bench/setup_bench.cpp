@@ -9,6 +9,9 @@
 // in the pool. Last, F7 switches to the easy mode and back, nine times each: each switch repaints and presents the
 // whole page of the other mode, timed as a key is (the easy mode's fans keep turning, so it never rests).
 //
+// At rest the hardware monitor still renews its read-outs, as it must; what it draws inside its own column is left out
+// of the count, and anything else that reaches the screen counts.
+//
 // Buffers from before the entry are not counted when they are freed; a side table holds the size of each counted one.
 #include <algorithm>
 #include <utility>
@@ -22,6 +25,7 @@
 #include "platform/libc/image.h"
 #include "platform/uefi/form_browser.h"
 #include "platform/uefi/graphics_output.h"
+#include "setupui/advanced/frame.h"
 #include "tests/machine/probes/formset_handles.h"
 
 namespace ovani {
@@ -99,17 +103,27 @@ std::vector<uint64_t> toAdvancedMode;
 // At rest after the last key: Blts and the change in pool over the idle looks.
 bool measuringIdle = false;
 unsigned idleLooks = 0;
-unsigned idleBlts = 0;
+unsigned idleBlts = 0;         // beyond the hardware monitor's column
+unsigned idleMonitorBlts = 0;  // its read-outs
 size_t idleStart = 0;
 uint64_t idleFrom = 0;
 int64_t idlePool = -1;
+
+// Whether a Blt draws only inside the hardware monitor's column. The bench's screen is the design size, 1024x768.
+bool IsMonitorReadout(efi::BltOperation operation, size_t x, size_t y, size_t width, size_t height) {
+    if (operation == efi::BltOperation::VideoToBuffer) return false;  // a read of the screen is no read-out, and counts
+    const Box& box = kHardwareMonitorBox;
+    const auto left = static_cast<size_t>(box.x), top = static_cast<size_t>(box.y);
+    return x >= left && y >= top && x + width <= left + static_cast<size_t>(box.width) &&
+           y + height <= top + static_cast<size_t>(box.height);
+}
 
 Status TimedBlt(efi::GraphicsOutputProtocol* self, efi::BltPixel* buffer, efi::BltOperation operation, size_t sourceX,
                 size_t sourceY, size_t x, size_t y, size_t width, size_t height, size_t bytesPerRow) {
     const Status status = blt(self, buffer, operation, sourceX, sourceY, x, y, width, height, bytesPerRow);
     lastBlt = bench::Ticks();
     keyDrawn = true;
-    if (measuringIdle) ++idleBlts;
+    if (measuringIdle) ++(IsMonitorReadout(operation, x, y, width, height) ? idleMonitorBlts : idleBlts);
     return status;
 }
 
@@ -205,6 +219,7 @@ Status ImageMain() {
     report("advanced_page_repaint", toAdvancedMode, kSwitches, 8);
     if (idlePool >= 0 || idleLooks == kIdleLooks) {
         DebugPrint("bench: idle_blts %u 0\n", idleBlts);
+        DebugPrint("bench: the hardware monitor drew %u times at rest\n", idleMonitorBlts);
         DebugPrint("bench: idle_pool_bytes %ld 0\n", idlePool);
     }
     DebugPrint("bench: setup_peak_pool_mib %lu.%02lu 64\n", peak >> 20, Hundredths(peak % (1 << 20), 1 << 20));

@@ -142,7 +142,7 @@ constexpr PageRow kFrameBottom[] = {
      .item = MakeItem<FaqButton>},
 
     {.control = Type::StateImage, .box = {kPageWidth, 80, 1, 620}, .style = {&theme::kRuleLine}},
-    {.id = kMonitorArea, .control = Type::Page, .box = {844, 80, 180, 608}},
+    {.id = kMonitorArea, .control = Type::Page, .box = kHardwareMonitorBox},
     {.id = kMonitorList,
      .parent = kMonitorArea,
      .control = Type::Flow,

@@ -11,6 +11,9 @@ namespace ovani {
 
 struct SetupFeatures;
 
+/// The hardware monitor's column, which renews its read-outs by itself while setup otherwise rests.
+inline constexpr Box kHardwareMonitorBox{844, 80, 180, 608};
+
 void BindAdvancedMode(SetupFeatures& features);
 
 /// Builds the frame and its tabs from the engine's pages.
