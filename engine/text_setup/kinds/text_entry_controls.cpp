@@ -175,8 +175,9 @@ void PasswordControl::RunDialogue() {
         return;
     }
 
+    // An empty new password for a drive clears it, which is confirmed like any other.
     SecretText confirmation;
-    if (!skipConfirmation && !(drive && fresh.text.empty())) {
+    if (!skipConfirmation) {
         std::optional<std::u16string> entry = Ask(str::kConfirmNewPassword);
         if (!entry) return;
         confirmation.text = std::move(*entry);
