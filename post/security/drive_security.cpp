@@ -12,6 +12,7 @@
 #include "engine/variables/cache.h"
 #include "include/engine_variable_index.h"
 #include "include/variables/board_item_control.h"
+#include "platform/base/bytes.h"
 #include "platform/base/debug.h"
 #include "platform/base/device_path.h"
 #include "platform/base/events.h"
@@ -66,11 +67,6 @@ std::array<uint8_t, kHddPasswordBytes> DriveBytes(std::u16string_view text) {
         bytes[i] = static_cast<uint8_t>(c);
     }
     return bytes;
-}
-
-void Wipe(std::array<uint8_t, kHddPasswordBytes>& bytes) {
-    volatile uint8_t* cell = bytes.data();
-    for (size_t i = 0; i < bytes.size(); ++i) cell[i] = 0;
 }
 
 // A status that cannot be read has none of the bits.
