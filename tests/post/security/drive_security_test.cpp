@@ -2,7 +2,10 @@
 // drive, over drives that keep their passwords and count the tries as real ones do.
 #include "post/security/drive_security.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
 
 #include "include/variables/drive_security.h"
 #include "platform/base/device_path.h"
@@ -257,10 +260,7 @@ TEST_F(DriveSecurity, ADriveWhoseStateCannotBeReadShowsNothingAndTakesNoPassword
         ASSERT_EQ(status.userPasswordSet, 1);
         ReadDriveSecurityStatus(status, 1);
         EXPECT_EQ(CurrentSecurityDrive(), 1u);
-        const DriveSecurityStatus nothing{};
-        EXPECT_EQ(Bytes(BytesOf(status).begin(), BytesOf(status).end()),
-                  Bytes(BytesOf(nothing).begin(), BytesOf(nothing).end()))
-            << statusFails;
+        EXPECT_EQ(ToBytes(BytesOf(status)), ToBytes(BytesOf(DriveSecurityStatus{}))) << statusFails;
     }
 
     unreadable.statusRead = Status::DeviceError;
