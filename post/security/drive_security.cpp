@@ -12,6 +12,7 @@
 #include "engine/variables/cache.h"
 #include "include/engine_variable_index.h"
 #include "include/variables/board_item_control.h"
+#include "platform/base/bytes.h"
 #include "platform/base/debug.h"
 #include "platform/base/device_path.h"
 #include "platform/base/events.h"
@@ -49,6 +50,8 @@ struct DriveList {
     size_t current = 0;
     uint16_t count = 0;
     bool firstNotify = true;
+    // Once a freeze has succeeded nothing is unlocked any more, not even a drive announced later.
+    bool frozen = false;
 };
 DriveList list;
 Event announcement;
@@ -66,15 +69,10 @@ std::array<uint8_t, kHddPasswordBytes> DriveBytes(std::u16string_view text) {
     return bytes;
 }
 
-void Wipe(std::array<uint8_t, kHddPasswordBytes>& bytes) {
-    volatile uint8_t* cell = bytes.data();
-    for (size_t i = 0; i < bytes.size(); ++i) cell[i] = 0;
-}
-
-uint16_t ReadStatus(const SecurityDrive& drive) {
+// A status that cannot be read has none of the bits.
+bool StatusHas(const SecurityDrive& drive, uint16_t bits) {
     uint16_t status = 0;
-    if (Failed(drive.security->ReturnSecurityStatus(drive.security, &status))) return 0;
-    return status;
+    return Succeeded(drive.security->ReturnSecurityStatus(drive.security, &status)) && (status & bits) != 0;
 }
 
 std::u16string ModelName(HddSecurityProtocol& security) {
@@ -108,7 +106,7 @@ std::optional<SecurityDrive> OpenDrive(efi::Handle handle, size_t position) {
     SecurityDrive drive;
     drive.security = security;
     drive.handle = handle;
-    drive.locked = (ReadStatus(drive) & kHddSecurityLocked) != 0;
+    drive.locked = StatusHas(drive, kHddSecurityLocked);
     drive.model = ModelName(*security);
     drive.label = Label(*security, handle, drive.model, position);
     return drive;
@@ -141,19 +139,21 @@ void ClosePromptScreen() {
 }
 
 bool CountExpired(SecurityDrive& drive, CellPoint& at) {
-    if ((ReadStatus(drive) & kHddSecurityCountExpired) == 0) return false;
+    if (!StatusHas(drive, kHddSecurityCountExpired)) return false;
     at = DrawPasswordBox(drive.label, Cells(str::kPowerCycleToUnlock), kLabelRow);
     ShowTextAt(str::kPowerCycleToUnlock, Cells(str::kPowerCycleToUnlock), at, true);
     return true;
 }
 
-// True when the drive was unlocked; `tries` counts the tries used.
-bool TryPasswords(SecurityDrive& drive, HddPasswordControl control, int limit, int& tries, CellPoint& at) {
+enum class TriesOutcome { Unlocked, StillLocked, Expired };
+
+// `tries` counts the tries used. A drive whose count has expired takes none: the user is told to power-cycle it.
+TriesOutcome TryPasswords(SecurityDrive& drive, HddPasswordControl control, int limit, int& tries, CellPoint& at) {
     const int promptCells =
         std::max(kPasswordCells,
                  Cells(control == HddPasswordControl::User ? str::kEnterUserPassword : str::kEnterMasterPassword));
     while (tries < limit) {
-        if (CountExpired(drive, at)) return false;
+        if (CountExpired(drive, at)) return TriesOutcome::Expired;
         if (control == HddPasswordControl::User) {
             ShowTextAt(str::kEnterUserPassword, promptCells, {at.column, at.row - 1}, false);
             ShowTextAt(str::kEscForMasterPassword, Cells(str::kEscForMasterPassword), {at.column, at.row + 1}, false);
@@ -161,13 +161,15 @@ bool TryPasswords(SecurityDrive& drive, HddPasswordControl control, int limit, i
             ShowTextAt(str::kEnterMasterPassword, promptCells, {at.column, at.row - 1}, false);
         }
         SecretText typed(DriveSecurityStatus::kMaxPasswordLength + 1);
-        if (ReadMaskedPassword(typed, DriveSecurityStatus::kMaxPasswordLength, at) == Status::Aborted) return false;
-        if (Succeeded(UnlockDrive(typed.View(), drive, control))) return true;
+        if (ReadMaskedPassword(typed, DriveSecurityStatus::kMaxPasswordLength, at) == Status::Aborted) {
+            return TriesOutcome::StillLocked;
+        }
+        if (Succeeded(UnlockDrive(typed.View(), drive, control))) return TriesOutcome::Unlocked;
         ++tries;
         const bool last = control == HddPasswordControl::Master && tries >= limit;
         ShowTextAt(str::kInvalidPassword, kPasswordCells, at, !last);
     }
-    return false;
+    return TriesOutcome::StillLocked;
 }
 
 void UnlockDrivePrompt(SecurityDrive& drive) {
@@ -177,15 +179,16 @@ void UnlockDrivePrompt(SecurityDrive& drive) {
     DebugPrint("POST: drive password prompt\n");
     CellPoint at = DrawPasswordBox(drive.label, Cells(str::kEscForMasterPassword), kLabelRow);
     int tries = 0;
-    bool unlocked = TryPasswords(drive, HddPasswordControl::User, kUserTries, tries, at);
+    TriesOutcome outcome = TryPasswords(drive, HddPasswordControl::User, kUserTries, tries, at);
     uint32_t flags = 0;
-    if (!unlocked && Succeeded(drive.security->ReturnPasswordFlags(drive.security, &flags)) &&
-        (flags & kHddMasterPasswordSet) && tries < kAllTries && (ReadStatus(drive) & kHddSecurityCountExpired) == 0) {
+    if (outcome == TriesOutcome::StillLocked &&
+        Succeeded(drive.security->ReturnPasswordFlags(drive.security, &flags)) && (flags & kHddMasterPasswordSet) &&
+        tries < kAllTries) {
         ScreenClear();
         at = DrawPasswordBox(drive.label, std::max(kPasswordCells, Cells(str::kEnterMasterPassword)), kLabelRow);
-        unlocked = TryPasswords(drive, HddPasswordControl::Master, kAllTries, tries, at);
+        outcome = TryPasswords(drive, HddPasswordControl::Master, kAllTries, tries, at);
     }
-    if (!unlocked && drive.locked) {
+    if (outcome == TriesOutcome::StillLocked && drive.locked) {
         ShowTextAt(str::kDriveLocked, kPasswordCells, at, true);
         ReportStatusCode(efi::kErrorCode | efi::kErrorMajor, kDriveLockedError);
     }
@@ -264,9 +267,9 @@ SecurityDrive* GetSecurityDrive(size_t index) {
 
 void UnlockLockedDrives() {
     SavedGopScreen screen = SaveGopScreen();
-    if (EnumerateSecurityDrives() != 0) {
+    if (EnumerateSecurityDrives() != 0 && !list.frozen) {
         for (SecurityDrive& drive : list.drives) {
-            if (!drive.locked || drive.prompted || drive.frozen) continue;
+            if (!drive.locked || drive.prompted) continue;
             drive.prompted = true;
             UnlockDrivePrompt(drive);
         }
@@ -299,7 +302,8 @@ Status SetDrivePassword(size_t index, std::u16string_view text, HddPasswordContr
                            BoxType::Ok, &button);
         return Status::NotFound;
     }
-    const uint16_t status = ReadStatus(*drive);
+    uint16_t status = 0;
+    RETURN_IF_FAILED(drive->security->ReturnSecurityStatus(drive->security, &status));
     if (status & kHddSecurityLocked) return Status::AccessDenied;
     std::array<uint8_t, kHddPasswordBytes> bytes = DriveBytes(text);
     const Status result =
@@ -315,10 +319,15 @@ void ReadDriveSecurityStatus(DriveSecurityStatus& status, size_t index) {
     SecurityDrive* drive = GetSecurityDrive(index);
     if (!drive) return;
     list.current = index;
+    // What cannot be read is not shown: the fields of the drive shown before must not stand for this one.
+    status.supported = status.enabled = status.locked = status.frozen = 0;
+    status.userPasswordSet = status.masterPasswordSet = status.masterPasswordUsable = status.masterPasswordOffered = 0;
     uint16_t bits = 0;
-    static_cast<void>(drive->security->ReturnSecurityStatus(drive->security, &bits));
     uint32_t flags = 0;
-    if (Failed(drive->security->ReturnPasswordFlags(drive->security, &flags))) return;
+    if (Failed(drive->security->ReturnSecurityStatus(drive->security, &bits)) ||
+        Failed(drive->security->ReturnPasswordFlags(drive->security, &flags))) {
+        return;
+    }
     status.supported = (bits & kHddSecuritySupported) ? 1 : 0;
     status.enabled = (bits & kHddSecurityEnabled) ? 1 : 0;
     status.locked = (bits & kHddSecurityLocked) ? 1 : 0;
@@ -360,7 +369,7 @@ Status VerifyDrivePassword(bool userQuestion, std::u16string_view text, bool che
     if (!drive || !WorkingCache().Exists() || WorkingCache().View(var::kDriveSecurity).empty()) {
         return Status::NotFound;
     }
-    if ((ReadStatus(*drive) & kHddSecurityEnabled) == 0) return Status::Unsupported;
+    if (!StatusHas(*drive, kHddSecurityEnabled)) return Status::Unsupported;
     uint32_t flags = 0;
     if (!userQuestion &&
         (Failed(drive->security->ReturnPasswordFlags(drive->security, &flags)) || !(flags & kHddMasterPasswordSet))) {
@@ -376,7 +385,7 @@ void FreezeSecurityDrives() {
     for (SecurityDrive& drive : list.drives) {
         if (drive.frozen) continue;
         if (Succeeded(drive.security->SecurityFreezeLock(drive.security))) {
-            drive.frozen = true;
+            drive.frozen = list.frozen = true;
             DebugPrint("POST: drive %s frozen\n", drive.label);
         }
     }

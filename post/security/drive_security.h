@@ -40,12 +40,13 @@ void UnlockLockedDrives();
 
 /// Unauthorised when the drive refuses the password.
 Status UnlockDrive(std::u16string_view text, SecurityDrive& drive, HddPasswordControl control);
-/// An empty text removes the password, with the one that unlocked the drive.
+/// An empty text removes the password, with the one that unlocked the drive. A drive whose state cannot be read is
+/// given no command: the failure of the read is returned.
 Status SetDrivePassword(size_t index, std::u16string_view text, HddPasswordControl control);
 
 /// The drive that "IDESecDev" describes.
 size_t CurrentSecurityDrive();
-/// Fills the fields of the current drive and makes `index` current.
+/// Fills the fields of the current drive and makes `index` current. A drive that cannot be read has them all clear.
 void ReadDriveSecurityStatus(DriveSecurityStatus& status, size_t index);
 /// Refreshes "IDESecDev" for the drive; its label, or nothing without the drive.
 std::optional<std::u16string> UpdateDriveSecurityVariable(size_t index);
@@ -56,7 +57,8 @@ void RefreshDriveSecurityPage();
 /// unlocks the drive.
 Status VerifyDrivePassword(bool userQuestion, std::u16string_view text, bool check);
 
-/// Member 2 of the setup status protocol, and before every boot.
+/// Member 2 of the setup status protocol, and before every boot. Each drive is frozen once; after the first freeze
+/// that succeeds no drive is prompted for any more.
 void FreezeSecurityDrives();
 
 }  // namespace ovani

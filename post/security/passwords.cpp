@@ -109,8 +109,8 @@ uint32_t MatchPassword(std::u16string_view typed, const PasswordRecord& record) 
     char16_t upper[PasswordRecord::kMaxLength] = {};
     char16_t encoded[PasswordRecord::kMaxLength] = {};
     const ScopeExit wipe([&] {
-        std::fill(std::begin(upper), std::end(upper), u'\0');
-        std::fill(std::begin(encoded), std::end(encoded), u'\0');
+        Wipe(MutableBytesOf(upper));
+        Wipe(MutableBytesOf(encoded));
     });
     for (size_t i = 0; i < typed.size() && i < PasswordRecord::kMaxLength; ++i) {
         encoded[i] = typed[i];

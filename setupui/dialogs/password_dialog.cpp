@@ -13,6 +13,7 @@
 #include "engine/variables/cache.h"
 #include "include/engine_variable_index.h"
 #include "platform/base/format.h"
+#include "platform/base/strings.h"
 #include "setupui/dialogs/dialog_rows.h"
 #include "setupui/dialogs/message_box.h"
 #include "setupui/dialogs/modal.h"
@@ -32,11 +33,6 @@ enum : NodeId { kCurrentRow = 1, kCurrentField, kNewField, kConfirmField };
 enum class Outcome { Stored, AskToClear, Invalid, WrongCurrent, Unchanged };
 
 constexpr char16_t kMask = u'*';
-
-void Wipe(std::u16string& text) {
-    std::fill(text.begin(), text.end(), u'\0');
-    text.clear();
-}
 
 bool IsDriveQuestion(const ControlRecord& question) { return question.variable == var::kDriveSecurity; }
 
@@ -66,7 +62,8 @@ public:
 
     /// The typed text, in capitals for a question that ignores case.
     std::u16string Take(const ControlRecord& question) {
-        std::u16string text = std::exchange(text_, {});
+        std::u16string text = text_;
+        Wipe(text_);
         if (IgnoresCase(question)) {
             std::transform(text.begin(), text.end(), text.begin(), [](char16_t c) {
                 return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
@@ -91,6 +88,8 @@ public:
             key.character = 0;
             return;
         }
+        // Room for the whole password from the first key, so that no shorter copy is left behind as it grows.
+        if (text_.capacity() < room) text_.reserve(room);
         text_.push_back(key.character);
         key.character = kMask;
     }
@@ -160,8 +159,10 @@ bool HasPassword(const ControlRecord& question) {
     if (IsDriveQuestion(question)) return Features().drivePasswordSet(question);
     const QuestionField field = FieldOf(question);
     Bytes stored(field.width);
-    return Succeeded(VariableFieldGet(field.variable, field.offset, stored)) &&
-           std::any_of(stored.begin(), stored.end(), [](uint8_t byte) { return byte != 0; });
+    const bool set = Succeeded(VariableFieldGet(field.variable, field.offset, stored)) &&
+                     std::any_of(stored.begin(), stored.end(), [](uint8_t byte) { return byte != 0; });
+    Wipe(stored);
+    return set;
 }
 
 Bytes StoredForm(const ControlRecord& question, std::u16string_view text) {
@@ -176,8 +177,11 @@ bool IsCurrentPassword(const ControlRecord& question, std::u16string_view typed)
     if (IsDriveQuestion(question)) return Features().verifyDrivePassword(question, typed);
     const QuestionField field = FieldOf(question);
     Bytes stored(field.width);
-    if (Failed(VariableFieldGet(field.variable, field.offset, stored))) return false;
-    return stored == StoredForm(question, typed);
+    Bytes given = StoredForm(question, typed);
+    const bool same = Succeeded(VariableFieldGet(field.variable, field.offset, stored)) && stored == given;
+    Wipe(stored);
+    Wipe(given);
+    return same;
 }
 
 // An empty text clears the password. A driver that refuses gets its old value back from the engine.
@@ -186,7 +190,9 @@ Status StorePassword(const ControlRecord& question, std::u16string_view text) {
         return Features().setDrivePassword ? Features().setDrivePassword(question, text) : Status::Unsupported;
     }
     StashCallbackString(&question, text);
-    const Status status = ChangeControlValue(question, StoredForm(question, text));
+    Bytes value = StoredForm(question, text);
+    const Status status = ChangeControlValue(question, value);
+    Wipe(value);
     StashCallbackString(nullptr);
     return status;
 }

@@ -10,7 +10,7 @@ namespace ovani::test {
 namespace {
 
 constexpr StringId kPrompt = 2;
-constexpr uint16_t kDate = 1, kTime = 2, kNumber = 3;
+constexpr uint16_t kDate = 1, kTime = 2, kNumber = 3, kStoredDate = 4;
 
 Bytes ClockQuestion(efi::IfrOp op, uint16_t id) {
     return ifr::Op(op, kPrompt, StringId{0}, id, uint16_t{0}, uint16_t{0}, uint8_t{0}, efi::kIfrStorageClock);
@@ -20,11 +20,14 @@ class EngineDateTime : public ValuesTest {
 protected:
     void SetUp() override {
         StartTextScreen(firmware);
+        StoreData({0, 0, 0, 0, 0xE8, 0x07, 3, 14});
         Open({ClockQuestion(efi::IfrOp::Date, kDate), ClockQuestion(efi::IfrOp::Time, kTime),
-              ifr::Numeric({.id = kNumber, .store = kData, .prompt = kPrompt}, 1)},
+              ifr::Numeric({.id = kNumber, .store = kData, .prompt = kPrompt}, 1),
+              ifr::Op(efi::IfrOp::Date, kPrompt, StringId{0}, kStoredDate, uint16_t{kData}, uint16_t{4},
+                      uint8_t{efi::kIfrQuestionCallback}, efi::kIfrStorageNormal)},
              {{kPrompt, u"Prompt"}});
         const std::deque<ControlRecord>& records = PageOf(formset, 1).controls;
-        const std::pair<SetupControl*, size_t> controls[] = {{&date, 0}, {&time, 1}, {&number, 2}};
+        const std::pair<SetupControl*, size_t> controls[] = {{&date, 0}, {&time, 1}, {&number, 2}, {&storedDate, 3}};
         for (const auto& [control, position] : controls) {
             ASSERT_EQ(control->Initialize(records.at(position)), Status::Success);
             ASSERT_EQ(control->SetFocus(true), Status::Success);
@@ -53,6 +56,7 @@ protected:
     DateControl date;
     TimeControl time;
     NumericControl number;
+    DateControl storedDate;
 };
 
 TEST_F(EngineDateTime, OnlyTheTimeStillDrawsOnTheConsole) {
@@ -82,6 +86,19 @@ TEST_F(EngineDateTime, TypedDigitsKeepTheLastTwoAndStepsGoToTheClock) {
     EXPECT_TRUE(date.IsEditing());
     EXPECT_EQ(Send(date, fake::kEsc), Status::Success);
     EXPECT_EQ(Send(date, fake::kEsc), Status::Unsupported);
+}
+
+TEST_F(EngineDateTime, ADriverThatRefusesSteppedDaysGetsTheDayFromBeforeTheFirstStepBack) {
+    driver.onCall = [](const ScriptedDriver::Call& call) {
+        return call.action == efi::BrowserAction::Changing ? Status::AccessDenied : Status::Success;
+    };
+    storedDate.SelectField(1);
+    Send(storedDate, u'+');
+    Send(storedDate, u'+');
+    EXPECT_EQ(Field(kStoredDate), (Bytes{0xE8, 0x07, 3, 16}));
+    EXPECT_EQ(Send(storedDate, fake::kTab), Status::Success);
+    EXPECT_EQ(Field(kStoredDate), (Bytes{0xE8, 0x07, 3, 14}));
+    EXPECT_EQ(driver.actions, std::vector{efi::BrowserAction::Changing});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "post/security/drive_security.h"
 #include "tests/sample_driver/sample_driver.h"
 #include "tests/setupui/setup_user.h"
+#include "tests/support/freed_memory.h"
 #include "tests/system/system_fixture.h"
 
 namespace ovani::test {
@@ -106,6 +107,21 @@ TEST_F(PasswordDialog, RefusesPasswordsOutsideTheLengthsAndKeepsNoKeystrokeBeyon
     const std::u16string longest(room, u'A');
     Answer({longest + u"BC", longest});
     EXPECT_EQ(Stored(), Encoded(longest));
+}
+
+TEST_F(PasswordDialog, WhatIsTypedIsWipedBeforeItsMemoryGoes) {
+    EnterSetup();
+    EnterRow(u"Security");
+    // Twenty characters, the most the question takes: a field that grows as they come would leave copies behind.
+    const std::u16string first = u"qzxjvkwpbgqzxjvkwpbg", second = u"jwvxqkzpmfjwvxqkzpmf";
+    const FreedMemoryWatch watch({u"qzxjvk", u"QZXJVK", u"jwvxqk", u"JWVXQK"});
+    Answer({first, first});
+    ASSERT_EQ(Stored(), Encoded(first));
+    Answer({first, second, second});
+    ASSERT_EQ(Stored(), Encoded(second));
+    Answer({u"wrong", second, second});
+    ClickText(u"Cancel");
+    EXPECT_EQ(watch.Found(), 0u);
 }
 
 TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {

@@ -1,6 +1,7 @@
 // The engine's text-mode setup on the reference board's forms, driven by keys and read as text.
 #include <gmock/gmock.h>
 
+#include "board/simulated/security_drive.h"
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
@@ -9,6 +10,7 @@
 #include "engine/variables/cache.h"
 #include "include/variables/password_record.h"
 #include "platform/base/strings.h"
+#include "post/security/drive_security.h"
 #include "tests/engine/text_screen.h"
 #include "tests/system/system_fixture.h"
 
@@ -179,6 +181,47 @@ TEST_F(TextSetup, WalksThroughTheBoardsFormsEditsEveryKindAndSaves) {
         BytesOfElements(std::u16string_view(passwords.administrator, PasswordRecord::kMaxLength));
     EXPECT_EQ(Bytes(administrator.begin(), administrator.end()),
               EncodePassword(u"ABC", sizeof passwords.administrator));
+}
+
+TEST_F(TextSetup, AnEmptyNewDrivePasswordIsConfirmedBeforeItClearsThePassword) {
+    InstallBoard();
+    ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
+    StartDriver();
+    ASSERT_TRUE(UpdateDriveSecurityVariable(0));
+    Open();
+    OpenTab(u"Main");
+    FocusOn(u"Security");
+    firmware.Press(fake::kEnter);
+    FocusOn(u"Drive Passwords");
+    firmware.Press(fake::kEnter);
+    FocusOn(u"Set Drive User Password");
+    const auto userPassword = [this] {
+        const auto state = firmware.variables.Get<board::SecurityDriveState>();
+        return std::string(reinterpret_cast<const char*>(state.user.data()));
+    };
+    const auto answer = [this](std::initializer_list<std::u16string_view> texts) {
+        firmware.Press(fake::kEnter);
+        for (const std::u16string_view text : texts) {
+            firmware.Type(text);
+            firmware.Press(fake::kEnter);
+        }
+    };
+    answer({u"abc", u"abc"});
+    ASSERT_EQ(userPassword(), "ABC");
+
+    // The current password, then an empty new one: it is asked for again, and only the same answer clears it.
+    answer({u"abc", u""});
+    EXPECT_TRUE(firmware.console.Shows(u"Confirm New Password"));
+    firmware.Type(u"x");
+    firmware.Press(fake::kEnter);
+    EXPECT_TRUE(firmware.console.Shows(u"Invalid Password"));
+    firmware.Press(fake::kEnter);
+    EXPECT_EQ(userPassword(), "ABC");
+
+    answer({u"abc", u""});
+    EXPECT_TRUE(firmware.console.Shows(u"Confirm New Password"));
+    firmware.Press(fake::kEnter);
+    EXPECT_EQ(userPassword(), "");
 }
 
 TEST_F(TextSetup, EscRetracesTheWayAndOnATabAsksWhetherToLeave) {

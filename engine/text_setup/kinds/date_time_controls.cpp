@@ -89,8 +89,15 @@ Status DateTimeControl::RefreshOnTick(const UiAction& action) {
     return RefreshControlValue(record_);
 }
 
-void DateTimeControl::Store(const efi::Time& time) {
+void DateTimeControl::SaveOldValueOnce() {
+    if (oldValueSaved_) return;
     SaveValueBeforeChange(&record_);
+    oldValueSaved_ = true;
+}
+
+void DateTimeControl::Store(const efi::Time& time) {
+    SaveOldValueOnce();
+    oldValueSaved_ = false;
     if (Failed(WriteDateTimeControl(record_, time))) return;
     if (record_.flags.callback && StoredInVariable(record_))
         static_cast<void>(FormCallbackForControl(record_, CallbackAction::Changing));
@@ -140,7 +147,7 @@ Status DateTimeControl::HandleInputCommon(UiAction& action) {
             return Status::Success;
         case EngineAction::Escape:
             if (!editing_) return Status::Unsupported;
-            editing_ = false;
+            SetEditing(false);
             return Status::Success;
         case EngineAction::Digit:
             if (!editing_) {
@@ -194,6 +201,7 @@ Status TimeControl::DrawOnScreen(TimeControl& control) {
 void TimeControl::Increment() {
     editing_ = true;
     if (Succeeded(ReadDateTimeControl(record_, time_))) {
+        SaveOldValueOnce();
         uint8_t& value = FieldOf(time_);
         value = value >= FieldLimit() ? 0 : value + 1;
         TimeEditDigits() = FormatTwoDigits(value);
@@ -205,6 +213,7 @@ void TimeControl::Increment() {
 void TimeControl::Decrement() {
     editing_ = true;
     if (Succeeded(ReadDateTimeControl(record_, time_))) {
+        SaveOldValueOnce();
         uint8_t& value = FieldOf(time_);
         value = value > lower_ && value > 0 ? value - 1 : FieldLimit();
         TimeEditDigits() = FormatTwoDigits(value);
@@ -284,6 +293,7 @@ void DateControl::WriteStepped(efi::Time date, const efi::Time& original, bool d
 void DateControl::Increment() {
     efi::Time date{};
     if (Failed(ReadDateTimeControl(record_, date))) return;
+    SaveOldValueOnce();
     const efi::Time original = date;
     if (field_ == kMonth) date.month = date.month >= kLastMonth ? 1 : date.month + 1;
     if (field_ == kDay) date.day = date.day >= kLastDay ? 1 : date.day + 1;
@@ -295,6 +305,7 @@ void DateControl::Increment() {
 void DateControl::Decrement() {
     efi::Time date{};
     if (Failed(ReadDateTimeControl(record_, date))) return;
+    SaveOldValueOnce();
     const efi::Time original = date;
     if (field_ == kMonth) date.month = date.month <= 1 ? kLastMonth : date.month - 1;
     if (field_ == kDay) date.day = date.day <= 1 ? kLastDay : date.day - 1;

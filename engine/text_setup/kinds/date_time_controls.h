@@ -30,7 +30,11 @@ public:
 
     uint8_t SelectedField() const { return field_; }
     void SelectField(uint8_t field) { field_ = field; }
-    void SetEditing(bool editing) { editing_ = editing; }
+    /// An edit that ends without a commit leaves the value as the steps wrote it.
+    void SetEditing(bool editing) {
+        editing_ = editing;
+        if (!editing) oldValueSaved_ = false;
+    }
     /// On a timer action outside an edit, counts down and at the end re-reads the value. Unsupported otherwise.
     Status RefreshOnTick(const UiAction& action);
 
@@ -41,10 +45,14 @@ protected:
     virtual void ShiftDigit(char16_t digit) = 0;
     /// Writes the value, and runs the form callback of a question that keeps it in its variable.
     void Store(const efi::Time& time);
+    /// Before the first write of an edit: the form callback that ends it sees the value from before its first step,
+    /// and a refusal puts that back.
+    void SaveOldValueOnce();
     void DrawTemplate(std::u16string_view pattern, TextAttribute& fieldColors, TextAttribute& otherColors,
                       ConditionResult state);
 
     uint8_t field_ = kFirstField;
+    bool oldValueSaved_ = false;
 };
 
 class DateControl;

@@ -143,6 +143,7 @@ void PasswordControl::RunDialogue() {
         std::optional<std::u16string> current = Ask(str::kEnterCurrentPassword);
         if (!current) return;
         SecretText entered{std::move(*current)};
+        Wipe(*current);  // a short text is copied, not moved, and stays behind
         if (IsSetupOrDrivePassword()) UpperCase(entered.text);
         const bool matches =
             askDrive ? Succeeded(services.checkDrivePassword(record_, entered.text)) : PasswordMatches(entered.text);
@@ -157,6 +158,7 @@ void PasswordControl::RunDialogue() {
     for (;;) {
         std::optional<std::u16string> entry = Ask(str::kCreateNewPassword);
         if (!entry) return;
+        Wipe(fresh.text);  // the entry refused before, which a short new one would only partly cover
         fresh.text = std::move(*entry);
         Wipe(*entry);
         if (IsSetupOrDrivePassword()) UpperCase(fresh.text);
@@ -175,8 +177,9 @@ void PasswordControl::RunDialogue() {
         return;
     }
 
+    // An empty new password for a drive clears it, which is confirmed like any other.
     SecretText confirmation;
-    if (!skipConfirmation && !(drive && fresh.text.empty())) {
+    if (!skipConfirmation) {
         std::optional<std::u16string> entry = Ask(str::kConfirmNewPassword);
         if (!entry) return;
         confirmation.text = std::move(*entry);

@@ -200,5 +200,26 @@ TEST_F(SetupControls, ARefusedDateStepsBackToADayThatExists) {
     EXPECT_EQ(firmware.clock.Now().month, 2);
 }
 
+TEST_F(SetupControls, ARefusedStepOfADateOrTimePutsBackTheValueFromBeforeTheStep) {
+    StoreData({0xE8, 0x07, 3, 14, 9, 26, 53});
+    const auto question = [](uint16_t id, efi::IfrOp op, uint16_t offset) {
+        return ifr::Op(op, kPrompt, StringId{0}, id, uint16_t{kData}, offset, uint8_t{efi::kIfrQuestionCallback},
+                       efi::kIfrStorageNormal);
+    };
+    Show({question(kQuestion, efi::IfrOp::Date, 0), question(kNeighbour, efi::IfrOp::Time, 4)});
+    std::vector<efi::BrowserAction> refused;
+    driver.onCall = [&refused](const ScriptedDriver::Call& call) {
+        if (call.action != efi::BrowserAction::Changing) return Status::Success;
+        refused.push_back(call.action);
+        return Status::AccessDenied;
+    };
+    // Plus writes at once; the Tab that ends the edit asks the driver, whose no must undo the step.
+    Press({fake::Key(u'+'), fake::kTab});
+    EXPECT_EQ(Field(kQuestion), (Bytes{0xE8, 0x07, 3, 14}));
+    Press({fake::kDown, fake::Key(u'-'), fake::Key(u'-'), fake::kTab});
+    EXPECT_EQ(Field(kNeighbour), (Bytes{9, 26, 53}));
+    EXPECT_EQ(refused.size(), 3u);
+}
+
 }  // namespace
 }  // namespace ovani::test
