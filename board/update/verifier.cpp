@@ -12,16 +12,13 @@
 namespace ovani::board {
 namespace {
 
-/// Larger than any ROM that the board takes, so a forged size cannot make the hash run long.
-constexpr uint64_t kMaxCapsuleSize = 32 << 20;
-
 struct Verifier {
     ImageVerificationProtocol protocol;
     ByteSpan publicKey;
 };
 
 Status Verify(const ImageVerificationProtocol* self, const void* capsule, uint64_t size) {
-    if (!capsule || size > kMaxCapsuleSize) return Status::InvalidParameter;
+    if (!capsule || size > ImageVerificationProtocol::kLargestCapsule) return Status::InvalidParameter;
     const auto& verifier = *reinterpret_cast<const Verifier*>(self);
     return VerifyFirmwareCapsule(AsBytes(capsule, size), verifier.publicKey);
 }

@@ -8,6 +8,9 @@ namespace ovani {
 
 struct ImageVerificationProtocol {
     static constexpr Guid kGuid = MakeGuid("5D1C8A3E-7B42-4F96-A0E3-19C6B8D2F471");
+    /// Larger than any ROM that the board takes, so that a forged size cannot make the hash run long. Nothing larger
+    /// is verified, so nothing larger is worth downloading or unpacking either.
+    static constexpr uint64_t kLargestCapsule = 32 << 20;
 
     /// Success when `capsule` is a whole `FirmwareCapsuleHeader` capsule that a key of the board signed; otherwise
     /// SecurityViolation, or InvalidParameter when it is not a capsule at all.

@@ -58,14 +58,19 @@ def lines(log, prefix):
     return re.findall(rf"^net: {prefix}(.*)$", log, re.MULTILINE)
 
 
-def test_by_fixed_address_and_by_dhcp_the_newest_image_downloads_checked_and_the_stick_keeps_a_copy(machine, servers):
+# The user's own copy of that release, which only an image that the board has checked may replace.
+OWN_COPY = b"the user's own copy"
+
+
+def test_by_fixed_address_and_by_dhcp_the_newest_image_downloads_and_no_unchecked_copy_reaches_the_stick(machine,
+                                                                                                         servers):
     publish(servers, [1301, 1401, 1350])
-    stick = machine.add_stick()
+    stick = machine.add_stick({"B1401.cap": OWN_COPY})
     log = run(machine, servers)
     assert lines(log, "connect ") == ["EFI_SUCCESS "] * 2
     assert lines(log, "offer ") == ["1401 /fw/bd/B1401.zip"] * 2
     assert lines(log, "image ") == [f"{len(IMAGE)} bytes, crc {zlib.crc32(IMAGE):x}"] * 2
-    assert stick.read("B1401.cap") == IMAGE
+    assert stick.read("B1401.cap") == OWN_COPY
 
 
 def test_the_same_version_is_up_to_date(machine, servers):
@@ -111,7 +116,7 @@ def test_a_body_cut_short_or_stalled_fails_in_bounded_time_and_the_next_try_down
     """The first answer for the archive stops halfway; the second road's request gets it whole."""
     with tempfile.TemporaryDirectory(prefix="ovani-www-") as root, UpdateServers(Path(root), fault=fault) as servers:
         publish(servers, [1401])
-        stick = machine.add_stick()
+        stick = machine.add_stick({"B1401.cap": OWN_COPY})
         machine.build_rom(["internet_update_probe"], stamp_running_version(machine))
         servers.join(machine).start().wait_for_log("^net: offer ")
         started = time.monotonic()
@@ -119,4 +124,4 @@ def test_a_body_cut_short_or_stalled_fails_in_bounded_time_and_the_next_try_down
         assert time.monotonic() - started < 20  # a receive waits 10 s at most
         machine.wait_for_log("^probe done")
     assert lines(machine.log, "image ") == ["0 bytes, crc 0", f"{len(IMAGE)} bytes, crc {zlib.crc32(IMAGE):x}"]
-    assert stick.read("B1401.cap") == IMAGE
+    assert stick.read("B1401.cap") == OWN_COPY

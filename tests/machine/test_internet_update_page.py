@@ -21,9 +21,9 @@ SLOW_RATE = 64 << 10  # bytes a second: the archive of a release (about 1 MB) th
 
 
 @contextmanager
-def update_servers(rate=0):
+def update_servers(rate=0, compress=False):
     with tempfile.TemporaryDirectory(prefix="ovani-www-") as root:
-        with UpdateServers(Path(root), rate) as servers:
+        with UpdateServers(Path(root), rate, compress=compress) as servers:
             yield servers
 
 
@@ -86,6 +86,67 @@ def test_by_dhcp_the_offered_image_downloads_with_progress_and_is_flashed(machin
     machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
     assert machine.rom.read_bytes()[: len(release) - HEADER_SIZE] == release[HEADER_SIZE:]
     assert stick.read("B1401.cap") == release
+
+
+def test_from_a_server_that_compresses_when_asked_the_update_is_found_and_flashed(machine):
+    """The index and the archive lie beside their gzip'd copies, which a client that accepts gzip is given."""
+    with update_servers(compress=True) as servers:
+        release = next_release(machine)
+        publish(servers, release)
+        open_page(machine, servers)
+        press_twice(machine)  # DHCP
+        found = machine.wait_for_log(r"^net page: (offer 1401 /fw/bd/B1401.zip|result \d.*)$")
+        assert found.group(1).startswith("offer"), found.group(0)
+        machine.settled_screen()
+        machine.press("enter")  # download
+        downloaded = machine.wait_for_log(r"^net page: (downloaded \d+ bytes|result \d.*)$")
+        assert downloaded.group(1) == f"downloaded {len(release)} bytes", downloaded.group(0)
+        machine.wait_for_log(r"^flash: ask Do you really want to update BIOS\?: Download successfully!")
+        machine.settled_screen()
+        machine.press("enter")  # update: Yes
+        machine.wait_for_log(f"^update driver: the ROM holds {MODEL} 1201")
+        assert machine.rom.read_bytes()[: len(release) - HEADER_SIZE] == release[HEADER_SIZE:]
+
+
+# The user's own copy of that release, which only an image that the board has checked may replace.
+OWN_COPY = b"the user's own copy"
+
+
+def test_a_download_that_fails_the_boards_check_leaves_the_users_copy_on_the_stick(machine, servers):
+    release = bytearray(next_release(machine))
+    release[-1] ^= 1  # past the header: the signature no longer holds
+    publish(servers, bytes(release))
+    stick = machine.add_stick({"B1401.cap": OWN_COPY})
+    open_page(machine, servers)
+    press_twice(machine)  # DHCP
+    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
+    machine.settled_screen()
+    machine.press("enter")  # download
+    machine.wait_for_log(f"^net page: downloaded {len(release)} bytes")
+    machine.wait_for_log("^flash: box .*: Selected file is not a UEFI BIOS!")
+    machine.settled_screen(name="internet-update-tampered")
+    assert stick.read("B1401.cap") == OWN_COPY
+    assert "B1401.cap.new" not in stick.list()
+
+
+def test_esc_on_the_progress_box_ends_a_slow_download(machine, slow_servers):
+    release = next_release(machine)
+    publish(slow_servers, release)
+    stick = machine.add_stick({"B1401.cap": OWN_COPY})
+    open_page(machine, slow_servers)
+    press_twice(machine)  # DHCP
+    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
+    machine.settled_screen()
+    machine.press("enter")  # download
+    machine.wait_for_log("^net page: downloading /fw/bd/B1401.zip, progress box EFI_SUCCESS")
+    time.sleep(2)
+    started = time.monotonic()
+    machine.press("esc")
+    machine.wait_for_log("^net page: result 3: Server connection failed.")
+    assert time.monotonic() - started < 10, "the download of some 16 s ends at once"
+    assert "HTTP download cancelled" in machine.log
+    machine.settled_screen(name="internet-update-cancelled")
+    assert stick.read("B1401.cap") == OWN_COPY
 
 
 # QEMU's user network: the machine's own address, and the gateway that reaches the namespace's resolver and web server.

@@ -71,9 +71,46 @@ TEST(ImageSearch, PassesOverDeletedFiles) {
     EXPECT_FALSE(DriverIn(image));
 }
 
-TEST(ImageSearch, EndsOnEveryLengthOfAnImage) {
+// A cut image gives either nothing or the whole driver: once the driver's section is all there it is found, and at no
+// shorter length.
+TEST(ImageSearch, EndsOnEveryLengthOfAnImageWithNothingOrTheWholeDriver) {
     const Bytes image = Image("nested.fv");
-    for (size_t length = 0; length < image.size(); length += 7) DriverIn(ByteSpan(image).first(length));
+    const Bytes driver = Image("driver_code.bin");
+    const Guid lzma = efi::kLzmaSectionGuid;
+    const size_t guided = Find(image, BytesOf(lzma));
+    ASSERT_LT(guided, image.size());
+    std::optional<size_t> firstFound;
+    for (size_t length = 0; length <= image.size(); length += 7) {
+        const auto found = DriverIn(ByteSpan(image).first(length));
+        if (found) {
+            EXPECT_EQ(*found, driver) << length;
+            if (!firstFound) firstFound = length;
+        } else {
+            EXPECT_FALSE(firstFound) << "found at " << *firstFound << " but not at " << length;
+        }
+    }
+    ASSERT_TRUE(firstFound);
+    EXPECT_GT(*firstFound, guided) << "the section that holds the driver is cut";
+    EXPECT_EQ(DriverIn(image), driver);
+}
+
+// Each try of the flash utility is a search of its own: what earlier tries decompressed counts against none of them.
+TEST(ImageSearch, EachSearchHasABudgetOfItsOwn) {
+    const Bytes image = Image("nested.fv");
+    const Guid lzma = efi::kLzmaSectionGuid;
+    const size_t guided = Find(image, BytesOf(lzma));
+    ASSERT_LT(guided, image.size());
+    Bytes claimsMuch = image;  // an LZMA size of 16 MiB, the most of one section, which its data does not hold
+    CopyBytes(MutableByteSpan(claimsMuch).subspan(guided + 20 + 5), BytesOf(uint64_t{16} << 20));
+
+    ImageSearch search;
+    for (int round = 0; round < 2; ++round) {
+        for (int attempt = 0; attempt < 4; ++attempt)  // together the most that one search may decompress
+            EXPECT_FALSE(search.FindSection(claimsMuch, FlashUpdateProtocol::kDriverFile, efi::SectionType::Pe32));
+        const auto found = search.FindSection(image, FlashUpdateProtocol::kDriverFile, efi::SectionType::Pe32);
+        ASSERT_TRUE(found) << round;
+        EXPECT_EQ(ToBytes(found->data), Image("driver_code.bin"));
+    }
 }
 
 }  // namespace

@@ -361,11 +361,13 @@ void WriteImage(ByteSpan image, bool quiet) {
 }
 
 /// The road of a file and of a download: the user confirms what the driver reports before anything is written. The
-/// question may open with a line of the caller's.
-void FlashConfirmed(Bytes image, std::u16string_view chosenFolder, std::u16string_view firstLine = {}) {
+/// question may open with a line of the caller's, and `accepted` sees the image once it has passed.
+void FlashConfirmed(Bytes image, std::u16string_view chosenFolder, std::u16string_view firstLine = {},
+                    const std::function<void(ByteSpan)>& accepted = {}) {
     utility.image = std::move(image);
     const auto info = AcceptImage(utility.image, false);
     if (!info) return;
+    if (accepted) accepted(utility.image);
     ShowNewBiosInfo(*info);
     std::u16string question(firstLine);
     if (!question.empty()) question += u'\n';
@@ -578,9 +580,9 @@ void ShowInternetState(bool online) {
     Refresh();
 }
 
-void FlashDownloadedImage(ByteSpan image, std::u16string_view firstLine) {
+void FlashDownloadedImage(Bytes image, std::u16string_view firstLine, const std::function<void(ByteSpan)>& accepted) {
     if (!utility.page) return;
-    FlashConfirmed(ToBytes(image), utility.browser.Folder(), firstLine);
+    FlashConfirmed(std::move(image), utility.browser.Folder(), firstLine, accepted);
 }
 
 void BindFlashUtility(SetupFeatures& features) {

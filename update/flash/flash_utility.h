@@ -2,6 +2,7 @@
 // update starts. In the flash-update boot mode it flashes the platform's capsule without asking.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/base/bytes.h"
@@ -25,9 +26,10 @@ InternetUpdateEntry& InternetUpdate();
 /// Sets the caption of the page's internet button.
 void ShowInternetState(bool online);
 
-/// Verifies and checks a downloaded image, asks the user (the question opens with `firstLine`), flashes it and resets
-/// the system. It returns only when the user declines or after it has shown what went wrong, and the utility's page is
-/// then in front.
-void FlashDownloadedImage(ByteSpan image, std::u16string_view firstLine);
+/// Verifies and checks a downloaded image, runs `accepted` on it once it has passed, asks the user (the question opens
+/// with `firstLine`), flashes it and resets the system. It returns only when the user declines or after it has shown
+/// what went wrong, and the utility's page is then in front.
+void FlashDownloadedImage(Bytes image, std::u16string_view firstLine,
+                          const std::function<void(ByteSpan checked)>& accepted = {});
 
 }  // namespace ovani

@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kVolumeAlignment = 4096;
 /// Volumes in files, and sections in sections. The build nests three deep.
 constexpr int kMaxDepth = 8;
-/// Twice a ROM, for any one section and for all of one search.
+/// Twice a ROM, for any one section, and for all of one search.
 constexpr uint64_t kMaxSectionOutput = 16 << 20;
 constexpr uint64_t kMaxTotalOutput = 64 << 20;
 
@@ -105,7 +105,10 @@ std::optional<SectionBounds> SectionAt(ByteSpan sections, uint64_t offset) {
 
 }  // namespace
 
-std::optional<ByteSpan> ImageSearch::FindFile(ByteSpan image, const Guid& name) { return FindFileIn(image, name, 0); }
+std::optional<ByteSpan> ImageSearch::FindFile(ByteSpan image, const Guid& name) {
+    StartSearch();
+    return FindFileIn(image, name, 0);
+}
 
 std::optional<FoundSection> ImageSearch::FindSection(ByteSpan image, const Guid& file, efi::SectionType type) {
     const auto found = FindFile(image, file);
@@ -116,7 +119,13 @@ std::optional<FoundSection> ImageSearch::FindSection(ByteSpan image, const Guid&
 }
 
 std::optional<FoundSection> ImageSearch::FindSectionIn(ByteSpan sections, efi::SectionType type) {
+    StartSearch();
     return FindSectionIn(sections, type, 0);
+}
+
+void ImageSearch::StartSearch() {
+    outputs_.clear();
+    outputTotal_ = 0;
 }
 
 std::optional<ByteSpan> ImageSearch::FindFileIn(ByteSpan image, const Guid& name, int depth) {

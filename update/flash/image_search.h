@@ -18,7 +18,8 @@ struct FoundSection {
     ByteSpan data;
 };
 
-/// What it finds stays valid as long as the search and the image.
+/// What it finds stays valid as long as the image, and the search until its next search: each search has a budget
+/// of its own for what it decompresses, and frees what the one before it decompressed.
 class ImageSearch {
 public:
     /// Without `standard`, sections of the standard compression are passed over.
@@ -40,6 +41,7 @@ private:
     std::optional<FoundSection> SearchOutput(std::optional<Bytes> output, efi::SectionType type, int depth);
     std::optional<Bytes> DecodeLzma(ByteSpan packed);
     std::optional<Bytes> DecodeStandard(ByteSpan packed);
+    void StartSearch();
     bool Budget(uint64_t size);
 
     efi::DecompressProtocol* standard_;

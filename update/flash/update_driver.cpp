@@ -30,7 +30,8 @@ static_assert(sizeof(CapsuleHeader) == 28);
 
 constexpr size_t kImageOffsetField = 28;
 
-/// The search must outlive the driver that it found: its decompressed output holds the code.
+/// One search serves every try. What it decompressed holds the driver's code only until LoadImage has copied it; the
+/// next try's search frees it.
 ImageSearch& Search() {
     static ImageSearch search(LocateProtocol<efi::DecompressProtocol>());
     return search;

@@ -11,6 +11,7 @@
 #include "platform/base/variables.h"
 #include "update/net/dns_client.h"
 #include "update/net/pppoe/connection.h"
+#include "update/net/usb_copy.h"
 
 namespace ovani {
 namespace {
@@ -293,8 +294,14 @@ std::optional<UpdateOffer> NetworkConnection::CheckIndex(const UpdateServer& ser
     path.append(server.folder).append(model).append(".idx");
     if (Failed(http_->GET_Idx(http_, session_, server.host.c_str(), path.c_str()))) return std::nullopt;
     const net::IdxEntry* newest = net::IndexOf(*session_).Newest();
+    // An answer that names no release is no index, whatever the server meant by it: never "up to date".
+    if (!newest) {
+        DebugPrint("net: the index names no release\n");
+        result = NetResult::ConnectionFailed;
+        return std::nullopt;
+    }
     result = NetResult::UpToDate;
-    if (!newest || newest->version <= running) return std::nullopt;
+    if (newest->version <= running) return std::nullopt;
     std::string file = Narrow(newest->romPath) + "/" + Narrow(newest->name);
     for (char& c : file)
         if (c == '\\') c = '/';
@@ -303,11 +310,16 @@ std::optional<UpdateOffer> NetworkConnection::CheckIndex(const UpdateServer& ser
 }
 
 Bytes NetworkConnection::Download(const UpdateServer& server, const UpdateOffer& offer) {
+    downloadedName_.clear();
     if (!connected_ || !download_) return {};
     const uint8_t* image = nullptr;
     size_t size = 0;
-    if (Failed(download_->Download_File(download_, server.host.c_str(), offer.path.c_str(), true, true, &image, &size)))
+    constexpr bool kUnzip = true;
+    constexpr bool kCopyToUsb = false;  // not before the board has checked it
+    if (Failed(download_->Download_File(download_, server.host.c_str(), offer.path.c_str(), kUnzip, kCopyToUsb, &image,
+                                        &size)))
         return {};
+    downloadedName_ = net::DownloadedFileName(*session_);
     return ToBytes(AsBytes(image, size));
 }
 
@@ -315,6 +327,16 @@ net::DownloadProgress NetworkConnection::Progress() const {
     net::DownloadProgress progress;
     if (download_) download_->GetDownloadProgress(download_, &progress.total, &progress.received);
     return progress;
+}
+
+void NetworkConnection::CancelDownload() {
+    if (session_) net::CancelDownload(*session_);
+}
+
+Status KeepCopy(std::u16string_view fileName, ByteSpan image) {
+    const Status status = net::CopyToUsbDrives(fileName, image);
+    DebugPrint("net: copy of %s to the USB drives: %r\n", fileName, status);
+    return status;
 }
 
 void NetworkConnection::TearDown() {

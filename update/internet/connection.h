@@ -74,12 +74,18 @@ public:
     BringUpOutcome Connect(ConnectionMode mode, const FixedAddresses& fixed, const std::string& host,
                            const PppoeAccount& account = {});
 
-    /// Reads the index: an offer, or the result to show (index failed, up to date).
+    /// Reads the index: an offer, or the result to show (index failed, up to date, or a failed connection for an
+    /// answer that names no release).
     std::optional<UpdateOffer> CheckIndex(const UpdateServer& server, std::string_view model, uint64_t running,
                                           NetResult& result);
-    /// The unpacked, checked image; every USB drive then holds a copy. Empty on failure.
+    /// The unpacked image, checked by its archive only: nothing is copied to the drives before the board has checked
+    /// it (`KeepCopy`). Empty on failure, after a time limit in proportion to its length, or after `CancelDownload`.
     Bytes Download(const UpdateServer& server, const UpdateOffer& offer);
     net::DownloadProgress Progress() const;
+    /// From the progress box's notify function as well.
+    void CancelDownload();
+    /// The name under which the last download is kept.
+    const std::u16string& DownloadedFileName() const { return downloadedName_; }
 
     bool IsConnected() const { return connected_; }
     ConnectionMode ConnectedMode() const { return connectedMode_; }
@@ -104,6 +110,11 @@ private:
     net::PppoeService* pppoeService_ = nullptr;
     bool connected_ = false;
     ConnectionMode connectedMode_ = ConnectionMode::None;
+    std::u16string downloadedName_;
 };
+
+/// The user's copy of an image that the board has checked: on every USB drive, replacing a file of that name only once
+/// the new one is written whole. The status of the last drive tried.
+Status KeepCopy(std::u16string_view fileName, ByteSpan image);
 
 }  // namespace ovani

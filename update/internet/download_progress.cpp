@@ -2,16 +2,18 @@
 
 #include "include/protocols/post_services.h"
 #include "platform/base/protocols.h"
+#include "platform/uefi/simple_text_input.h"
 
 namespace ovani {
 
-Status DownloadProgressBox::Open(std::u16string_view title, std::u16string_view text, Source source) {
+Status DownloadProgressBox::Open(std::u16string_view title, std::u16string_view text, Source source, Cancel cancel) {
     if (IsOpen()) return Status::InvalidParameter;
     auto* post = LocateProtocol<PostServicesProtocol>();
     if (!post) return Status::NotFound;
     title_ = title;
     text_ = text;
     source_ = std::move(source);
+    cancel_ = std::move(cancel);
     box_ = nullptr;
     if (const Status status =
             post->PostProgressBox(ProgressAction::Open, title_.c_str(), text_.c_str(), nullptr, 0, &box_, nullptr);
@@ -29,8 +31,10 @@ void DownloadProgressBox::Tick() {
     const net::DownloadProgress progress = source_();
     if (progress.total == 0) return;
     const uint64_t percent = std::min<uint64_t>(progress.received * 100 / progress.total, 100);
+    AcceptedKey pressed{};
     if (auto* post = LocateProtocol<PostServicesProtocol>())
-        post->PostProgressBox(ProgressAction::Update, title_.c_str(), text_.c_str(), nullptr, percent, &box_, nullptr);
+        post->PostProgressBox(ProgressAction::Update, title_.c_str(), text_.c_str(), nullptr, percent, &box_, &pressed);
+    if (pressed.scanCode == efi::kScanEsc && cancel_) cancel_();
 }
 
 Status DownloadProgressBox::Close() {

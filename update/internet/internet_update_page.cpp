@@ -400,8 +400,9 @@ void DownloadAndFlashBios() {
     Bytes image;
     {
         DownloadProgressBox progress;
-        const Status opened = progress.Open(GetString(str::kNetProgressTitle), GetString(str::kNetProgressText),
-                                            [] { return page.connection.Progress(); });
+        const Status opened = progress.Open(
+            GetString(str::kNetProgressTitle), GetString(str::kNetProgressText),
+            [] { return page.connection.Progress(); }, [] { page.connection.CancelDownload(); });
         DebugPrint("net page: downloading %a, progress box %r\n", page.offer->path, opened);
         image = page.connection.Download(page.server, *page.offer);
     }
@@ -409,7 +410,9 @@ void DownloadAndFlashBios() {
     if (image.empty()) return ShowNetResult(NetResult::DownloadFailed);
     page.offer.reset();
     ClosePopup();
-    FlashDownloadedImage(image, GetString(str::kNetDownloadSucceeded));
+    // The drives keep a copy only of what the board has checked: a tampered download replaces no file there.
+    FlashDownloadedImage(std::move(image), GetString(str::kNetDownloadSucceeded),
+                         [name = page.connection.DownloadedFileName()](ByteSpan checked) { KeepCopy(name, checked); });
 }
 
 void BuildInternetUpdatePage() {

@@ -31,13 +31,27 @@ Status HttpClient::SendRequest(std::string_view request, bool& reopened) {
     return connection_.Send(AsBytes(request.data(), request.size()), kIdleMilliseconds);
 }
 
+/// The bytes that have come, unless the user cancelled or the time that the answer may take is up.
+Status HttpClient::ReceiveSome(MutableByteSpan buffer, size_t& count, Event& deadline) {
+    count = 0;
+    if (deadline.Check()) {
+        DebugPrint("HTTP answer too slow\n");
+        return Status::Timeout;
+    }
+    const Status status = connection_.Receive(buffer, count, kIdleMilliseconds, &cancelled_);
+    if (status == Status::Aborted && cancelled_) DebugPrint("HTTP download cancelled\n");
+    return status;
+}
+
 Status HttpClient::ReceiveHead(Bytes& received, size_t& headSize) {
     received.clear();
+    Event deadline = Event::After(kHeadMilliseconds);
+    if (!deadline) return Status::OutOfResources;
     for (;;) {
         const size_t held = received.size();
         received.resize(std::min(held + kSegmentSize, kLongestHead));
         size_t count = 0;
-        const Status status = connection_.Receive(MutableByteSpan(received).subspan(held), count, kIdleMilliseconds);
+        const Status status = ReceiveSome(MutableByteSpan(received).subspan(held), count, deadline);
         received.resize(held + count);
         if (Failed(status)) return status;
         if (const auto end = FindHeadEnd(received)) {
@@ -51,9 +65,11 @@ Status HttpClient::ReceiveHead(Bytes& received, size_t& headSize) {
 Status HttpClient::ReceiveBody(Bytes& body, ByteSpan alreadyReceived) {
     size_t held = CopyBytes(body, alreadyReceived);
     received_ = held;
+    Event deadline = Event::After(kHeadMilliseconds + body.size() / kSlowestBytesPerSecond * 1000);
+    if (!deadline) return Status::OutOfResources;
     while (held < body.size()) {
         size_t count = 0;
-        const Status status = connection_.Receive(MutableByteSpan(body).subspan(held), count, kIdleMilliseconds);
+        const Status status = ReceiveSome(MutableByteSpan(body).subspan(held), count, deadline);
         if (Failed(status)) return status;
         held += count;
         received_ = held;
@@ -75,6 +91,10 @@ Status HttpClient::Exchange(std::string_view request, size_t largest, Bytes& bod
     }
     if (!head->contentLength || head->chunked) {
         DebugPrint("HTTP answer without a length\n");
+        return kHttpProtocolFailure;
+    }
+    if (!head->contentEncoding.empty()) {
+        DebugPrint("HTTP answer in the content coding %a, which is not decoded\n", head->contentEncoding);
         return kHttpProtocolFailure;
     }
     DebugPrint("MediaDataSize = %d\n", *head->contentLength);
@@ -99,6 +119,7 @@ Status HttpClient::Get(std::string_view host, std::string_view path, size_t larg
     ScopeExit idle([this] {
         total_ = 0;
         received_ = 0;
+        cancelled_ = false;
     });
     bool reopened = !connection_.IsOpen();
     Status status = Exchange(*request, largest, body, reopened);

@@ -12,6 +12,15 @@ bool IsPlainText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
+/// Outside text as a log line may show it: printable ASCII, and not too long.
+std::string Printable(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    std::string shown(text.substr(0, kLongest));
+    for (char& c : shown)
+        if (c < ' ' || c >= 0x7F) c = '?';
+    return shown;
+}
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -53,7 +62,8 @@ std::optional<std::string> BuildGetRequest(std::string_view host, std::string_vi
     std::string request;
     request.append("GET ").append(path).append(" HTTP/1.1\r\n");
     request.append("Accept: */*\r\n");
-    request.append("Accept-Encoding: gzip, deflate\r\n");
+    // The client decodes no content coding: a server that compresses when asked must send the bytes as they are.
+    request.append("Accept-Encoding: identity\r\n");
     request.append("Host: ").append(host).append("\r\n");
     request.append("Connection: Keep-Alive\r\n");
     request.append("\r\n");
@@ -90,6 +100,9 @@ std::optional<HttpHead> ParseHttpHead(std::string_view head) {
             result.contentLength = length;
         } else if (SameIgnoringCase(name, "Transfer-Encoding")) {
             result.chunked = result.chunked || !SameIgnoringCase(value, "identity");
+        } else if (SameIgnoringCase(name, "Content-Encoding")) {
+            if (result.contentEncoding.empty() && !value.empty() && !SameIgnoringCase(value, "identity"))
+                result.contentEncoding = Printable(value);
         } else if (SameIgnoringCase(name, "Connection")) {
             result.closes = result.closes || SameIgnoringCase(value, "close");
         }

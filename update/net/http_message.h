@@ -24,6 +24,9 @@ struct HttpHead {
     unsigned status = 0;
     std::optional<uint64_t> contentLength;
     bool chunked = false;
+    /// The first content coding other than "identity", as the server named it (printable, and cut
+    /// at 40 characters); empty for the bytes as they are.
+    std::string contentEncoding;
     /// The server closes the connection after this response.
     bool closes = false;
 };

@@ -198,8 +198,10 @@ Status DownloadFile(DownloadProtocol* self, const char* host, const char* path, 
         }
         result = session->image.data;
         fileName = session->image.name;
+        Bytes().swap(session->archive);  // an image may be as large as its archive: one of them is enough to hold
     }
-    // Only a checked image reaches the drives; a drive that fails to take it does not fail the download.
+    // Checked by its archive only: the page copies the image itself once the board has checked its signature. A drive
+    // that fails to take it does not fail the download.
     if (copyToUsb) CopyToUsbDrives(fileName, result);
     *image = result.data();
     *size = result.size();
@@ -247,6 +249,12 @@ DownloadProtocol& DownloadInterface() {
 NetAddressSet& NetAddresses() { return Open().addresses; }
 
 const UpdateIndex& IndexOf(const HttpSession& session) { return session.index; }
+
+std::u16string_view DownloadedFileName(const HttpSession& session) {
+    return session.image.data.empty() ? kDownloadFileName : std::u16string_view(session.image.name);
+}
+
+void CancelDownload(HttpSession& session) { session.client.Cancel(); }
 
 void CloseNetworkSessions() {
     Sessions& sessions = Open();

@@ -2,6 +2,7 @@
 // tables filled with their members, the sessions they hand out, and the addresses that they share.
 #pragma once
 
+#include "include/protocols/image_verification.h"
 #include "include/protocols/update_network.h"
 #include "update/net/addressing.h"
 #include "update/net/update_index.h"
@@ -27,8 +28,14 @@ NetAddressSet& NetAddresses();
 /// What the index said, once GET_Idx has succeeded on the session.
 const UpdateIndex& IndexOf(const HttpSession& session);
 
-/// The largest image or archive that a download holds.
-inline constexpr size_t kLargestDownload = 64 << 20;
+/// The name under which the last download is kept: the unpacked entry's, or the archive's.
+std::u16string_view DownloadedFileName(const HttpSession& session);
+
+/// Ends the session's running download as soon as it can; from a notify function too.
+void CancelDownload(HttpSession& session);
+
+/// The largest image or archive that a download holds: what the board's verifier takes.
+inline constexpr size_t kLargestDownload = ImageVerificationProtocol::kLargestCapsule;
 
 /// Ends the DNS and HTTP sessions' connections and frees the sessions, which the page holds only until then.
 void CloseNetworkSessions();

@@ -87,8 +87,9 @@ Status TcpConnection::Configure(const TcpPeer& peer) {
     return AddGatewayRoutes(tcp_.Get(), peer.routes, "TCP Add Route Fail, Status = %r\n");
 }
 
-Status TcpConnection::Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds) {
-    if (const Status waited = AwaitFlag(tcp_.Get(), flag, milliseconds); Failed(waited)) {
+Status TcpConnection::Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds,
+                            const volatile bool* stop) {
+    if (const Status waited = AwaitFlag(tcp_.Get(), flag, milliseconds, stop); Failed(waited)) {
         Reset();
         return waited;
     }
@@ -112,7 +113,8 @@ Status TcpConnection::Send(ByteSpan data, uint64_t milliseconds) {
     return Await(transmitted_, transmitToken_.completion, milliseconds);
 }
 
-Status TcpConnection::Receive(MutableByteSpan buffer, size_t& received, uint64_t milliseconds) {
+Status TcpConnection::Receive(MutableByteSpan buffer, size_t& received, uint64_t milliseconds,
+                              const volatile bool* stop) {
     received = 0;
     if (!tcp_) return Status::NotStarted;
     const uint32_t size = uint32_t(std::min<size_t>(buffer.size(), UINT32_MAX));
@@ -124,7 +126,7 @@ Status TcpConnection::Receive(MutableByteSpan buffer, size_t& received, uint64_t
         DebugPrint("HTTP Receive Fail: %r\n", status);
         return status;
     }
-    const Status status = Await(received_, receiveToken_.completion, milliseconds);
+    const Status status = Await(received_, receiveToken_.completion, milliseconds, stop);
     if (Succeeded(status)) received = std::min<size_t>(receiveData_.dataLength, buffer.size());
     return status;
 }

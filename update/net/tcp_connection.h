@@ -33,8 +33,10 @@ public:
     [[nodiscard]] Status Connect(const TcpPeer& peer);
     /// Waits until the driver has taken all of `data`.
     [[nodiscard]] Status Send(ByteSpan data, uint64_t milliseconds);
-    /// Some bytes into `buffer`, as many as have arrived. ConnectionFin once the server has closed its side.
-    [[nodiscard]] Status Receive(MutableByteSpan buffer, size_t& received, uint64_t milliseconds);
+    /// Some bytes into `buffer`, as many as have arrived. ConnectionFin once the server has closed its side; Aborted,
+    /// and the connection reset, once `stop` is set.
+    [[nodiscard]] Status Receive(MutableByteSpan buffer, size_t& received, uint64_t milliseconds,
+                                 const volatile bool* stop = nullptr);
     /// Closes gracefully, and resets when the server does not answer in time.
     Status Close(uint64_t milliseconds = 2'000);
     /// Drops the connection at once.
@@ -44,8 +46,9 @@ public:
 
 private:
     Status Configure(const TcpPeer& peer);
-    /// The token's status once its flag is set; a time-out resets the connection.
-    Status Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds);
+    /// The token's status once its flag is set; a time-out or a stop resets the connection.
+    Status Await(const CompletionFlag& flag, const efi::CompletionToken& token, uint64_t milliseconds,
+                 const volatile bool* stop = nullptr);
 
     Instance<efi::Tcp4Protocol> tcp_;
     efi::Tcp4Options options_{};

@@ -19,20 +19,37 @@ bool IsDirectUsbDrive(efi::Handle volume) {
     return nodes.size() >= 3 && nodes[0].Is(efi::kAcpiNode) && nodes[1].Is(efi::kPciNode) && nodes[2].Is(efi::kUsbNode);
 }
 
+constexpr uint64_t kCreate = efi::kFileModeRead | efi::kFileModeWrite | efi::kFileModeCreate;
+constexpr uint64_t kReadWrite = efi::kFileModeRead | efi::kFileModeWrite;
+/// The new copy stands beside the old one under this suffix until it is written whole.
+constexpr std::u16string_view kPartialSuffix = u".new";
+
+/// An empty file of that name, which a longer one of an earlier try would otherwise keep its tail in.
+Status CreateEmpty(const File& root, std::u16string_view name, File& file) {
+    RETURN_IF_FAILED(root.Open(name, kCreate, file));
+    FileDetails details;
+    if (Failed(file.GetDetails(details)) || details.size == 0) return Status::Success;
+    RETURN_IF_FAILED(file.Delete());
+    return root.Open(name, kCreate, file);
+}
+
 Status WriteCopy(efi::Handle volume, std::u16string_view fileName, ByteSpan contents) {
     File root;
-    if (const Status status = File::OpenRoot(volume, root); Failed(status)) return status;
-    constexpr uint64_t kCreate = efi::kFileModeRead | efi::kFileModeWrite | efi::kFileModeCreate;
-    File file;
-    if (const Status status = root.Open(fileName, kCreate, file); Failed(status)) return status;
-    FileDetails details;
-    if (Succeeded(file.GetDetails(details)) && details.size > 0) {
-        // A longer old file would keep its tail behind the new contents.
-        if (const Status status = file.Delete(); Failed(status)) return status;
-        if (const Status status = root.Open(fileName, kCreate, file); Failed(status)) return status;
+    RETURN_IF_FAILED(File::OpenRoot(volume, root));
+    const std::u16string partialName = std::u16string(fileName).append(kPartialSuffix);
+    File partial;
+    RETURN_IF_FAILED(CreateEmpty(root, partialName, partial));
+    Status status = partial.Write(contents);
+    if (Succeeded(status)) status = partial.Flush();
+    // Only a copy that is whole takes the place of the user's file.
+    File old;
+    if (Succeeded(status) && Succeeded(root.Open(fileName, kReadWrite, old))) status = old.Delete();
+    if (Failed(status)) {
+        (void)partial.Delete();
+        return status;
     }
-    if (const Status status = file.Write(contents); Failed(status)) return status;
-    return file.Flush();
+    // The new copy is now the only one: a failed rename leaves it under its partial name.
+    return partial.Rename(fileName);
 }
 
 }  // namespace

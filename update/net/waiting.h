@@ -13,12 +13,15 @@ struct CompletionFlag {
     void Clear() { done = false; }
 };
 
-/// Timeout when the flag is still clear after `milliseconds`.
+/// Timeout when the flag is still clear after `milliseconds`; Aborted as soon as `stop` is set, which a notify
+/// function may do.
 template <typename Protocol>
-Status AwaitFlag(Protocol* instance, const CompletionFlag& flag, uint64_t milliseconds) {
+Status AwaitFlag(Protocol* instance, const CompletionFlag& flag, uint64_t milliseconds,
+                 const volatile bool* stop = nullptr) {
     Event deadline = Event::After(milliseconds);
     if (!deadline) return Status::OutOfResources;
     while (!flag.done) {
+        if (stop && *stop) return Status::Aborted;
         if (deadline.Check()) return flag.done ? Status::Success : Status::Timeout;
         instance->Poll(instance);
     }

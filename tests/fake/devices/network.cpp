@@ -301,6 +301,8 @@ struct NetworkAdapter::TcpChild {
             Complete(token->completion, Status::Success);
         }
         while (!receives.empty() && (!outbox.empty() || state != State::Established) && !stalled) {
+            if (!outbox.empty() && Current().events.Now() < nextSegmentDue) break;
+            nextSegmentDue = Current().events.Now() + gap * efi::kTimerUnitsPerMillisecond;
             efi::Tcp4IoToken* token = receives.front();
             receives.pop_front();
             if (outbox.empty()) {
@@ -342,6 +344,8 @@ struct NetworkAdapter::TcpChild {
             for (Bytes& segment : reply.segments) outbox.push_back(std::move(segment));
             closeWhenSent = reply.close;
             stalled = reply.stall;
+            gap = reply.gapMilliseconds;
+            nextSegmentDue = Current().events.Now() + gap * efi::kTimerUnitsPerMillisecond;
             if (reply.close && outbox.empty()) state = State::PeerClosed;
         }
     }
@@ -367,6 +371,8 @@ struct NetworkAdapter::TcpChild {
     std::deque<Bytes> outbox;
     bool closeWhenSent = false;
     bool stalled = false;
+    uint64_t gap = 0;
+    uint64_t nextSegmentDue = 0;
 };
 
 // DHCP4 -----------------------------------------------------------------------------------------------------------

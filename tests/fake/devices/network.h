@@ -38,6 +38,8 @@ struct WebReply {
     bool close = false;
     /// Then sends nothing more and keeps the connection open.
     bool stall = false;
+    /// Sends each segment this long after the one before it.
+    uint64_t gapMilliseconds = 0;
 };
 
 /// One "HTTP/1.1 200 OK" answer with a Content-Length, in segments of at most `segment` bytes.

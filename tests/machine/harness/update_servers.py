@@ -2,6 +2,7 @@
 the loopback of a network namespace of their own. The machine joins that namespace, where QEMU's user network reaches
 the loopback as 10.0.2.2; nothing leaves it."""
 
+import gzip
 import os
 import shutil
 import subprocess
@@ -11,6 +12,10 @@ from pathlib import Path
 
 HOSTS = ("factory.ovani.test", "update.ovani.test", "index.ovani.test")
 SERVER_ADDRESS = "10.0.2.2"  # the namespace's loopback, as QEMU's guests see it
+
+# With compression, nginx answers a client that accepts it with the ".gz" that `put` writes beside each file, with its
+# length, and compresses any other answer on the fly.
+COMPRESSION = "gzip on; gzip_static on; gzip_types *; gzip_min_length 1;"
 
 FAULTY_PORT = 8080
 # With a fault, the archives come from faulty_web.py, byte by byte as it sends them.
@@ -35,6 +40,7 @@ http {{
         root {root}/www;
         keepalive_timeout 60s;
         limit_rate {rate};
+        {compression}
         {archives}
     }}
 }}
@@ -42,16 +48,20 @@ http {{
 
 
 class UpdateServers:
-    def __init__(self, root: Path, rate=0, fault=None):
+    def __init__(self, root: Path, rate=0, fault=None, compress=False):
         """`rate`: the bytes per second that nginx sends of each answer; 0 sends at once. `fault`: "cut" or "stall",
-        what happens to the first answer for each archive (faulty_web.py)."""
+        what happens to the first answer for each archive (faulty_web.py). `compress`: answers are compressed for a
+        client that accepts it."""
         self.root = root
         self.www = root / "www"
         self.www.mkdir(parents=True, exist_ok=True)
         (root / "temp").mkdir(exist_ok=True)
         self.fault = fault
         archives = FAULTY_ARCHIVES if fault else ""
-        (root / "nginx.conf").write_text(NGINX_CONFIGURATION.format(root=root, rate=rate, archives=archives))
+        self.compress = compress
+        compression = COMPRESSION if compress else ""
+        (root / "nginx.conf").write_text(NGINX_CONFIGURATION.format(root=root, rate=rate, archives=archives,
+                                                                    compression=compression))
         self._processes = []
         self.dns_answers = True
 
@@ -60,6 +70,8 @@ class UpdateServers:
         target = self.www / path.lstrip("/")
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(data)
+        if self.compress:
+            target.with_name(target.name + ".gz").write_bytes(gzip.compress(data))
 
     def remove(self, path):
         (self.www / path.lstrip("/")).unlink(missing_ok=True)

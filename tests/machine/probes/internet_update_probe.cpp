@@ -1,5 +1,6 @@
-// Runs the internet update's road over the platform's network stack: DHCP, the resolver, the index, the download, the
-// checked image and the stick's copy. Each step's outcome goes to the log for the test to read.
+// Runs the internet update's road over the platform's network stack: DHCP, the resolver, the index and the download of
+// the image, which its archive has checked; the board has not, so no copy of it reaches a stick. Each step's outcome
+// goes to the log for the test to read.
 #include "include/firmware_identity.h"
 #include "platform/base/debug.h"
 #include "platform/base/services.h"

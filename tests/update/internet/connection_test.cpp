@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "include/protocols/image_verification.h"
 #include "include/protocols/post_services.h"
 #include "include/variables/event_log.h"
 #include "platform/base/strings.h"
@@ -49,7 +50,11 @@ protected:
         net.web = [this](std::string_view request) {
             if (request.starts_with("GET " + std::string(kIndexPath) + " "))
                 return fake::WebFile(AsBytes(index.data(), index.size()), 500);
-            if (request.starts_with("GET /fw/bd/B1401.zip ")) return fake::WebFile(archive);
+            if (request.starts_with("GET /fw/bd/B1401.zip ")) {
+                fake::WebReply reply = fake::WebFile(archive);
+                reply.gapMilliseconds = archiveGap;
+                return reply;
+            }
             return fake::WebStatus("HTTP/1.1 404 Not Found");
         };
     }
@@ -63,6 +68,7 @@ protected:
     Bytes image = Bytes(3 << 20);
     Bytes archive;
     bool dnsSilent = false;
+    uint64_t archiveGap = 0;
 
     BringUpOutcome BringUp(ConnectionMode mode = ConnectionMode::Dhcp, const FixedAddresses& fixed = {}) {
         BringUpOutcome outcome;
@@ -80,8 +86,9 @@ protected:
     }
 };
 
-TEST_F(InternetUpdateRoad, OffersTheNewestImageAndKeepsACopyOnTheStick) {
-    stick.files.Put(u"B1401.cap", Bytes(image.size() + 4096, 0xEE));  // an older, longer copy
+TEST_F(InternetUpdateRoad, OffersTheNewestImageAndTheStickKeepsACopyOnlyOnceItIsChecked) {
+    const Bytes older(image.size() + 4096, 0xEE);  // the user's own copy of that release, longer
+    stick.files.Put(u"B1401.cap", older);
     ASSERT_EQ(BringUp().status, Status::Success);
     EXPECT_TRUE(connection.IsConnected());
     EXPECT_EQ(net.dnsQueries.size(), 1u);  // asked of the fallback server, not of the lease's
@@ -96,19 +103,43 @@ TEST_F(InternetUpdateRoad, OffersTheNewestImageAndKeepsACopyOnTheStick) {
     firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
     EXPECT_EQ(downloaded, image);
     ASSERT_TRUE(stick.files.Find(u"B1401.cap"));
+    EXPECT_EQ(*stick.files.Find(u"B1401.cap"), older) << "nothing is copied before the board's check";
+
+    EXPECT_EQ(connection.DownloadedFileName(), u"B1401.cap");
+    firmware.Run([&] { EXPECT_EQ(KeepCopy(connection.DownloadedFileName(), downloaded), Status::Success); });
     EXPECT_EQ(*stick.files.Find(u"B1401.cap"), image);
+    EXPECT_THAT(stick.files.List(), testing::ElementsAre(u"B1401.cap"));
     EXPECT_TRUE(disk.files.List().empty());  // no copy on a drive that is not a USB stick
     EXPECT_EQ(net.connections, 1u);
     EXPECT_EQ(connection.Progress().total, 0u);
 }
 
+TEST_F(InternetUpdateRoad, TheUsersCopyStaysWhenTheNewOneCannotBeWrittenWhole) {
+    const Bytes older(1000, 0xEE);
+    stick.files.Put(u"B1401.cap", older);
+    stick.files.capacity = older.size() + image.size() / 2;
+    firmware.Run([&] { EXPECT_EQ(KeepCopy(u"B1401.cap", image), Status::VolumeFull); });
+    ASSERT_TRUE(stick.files.Find(u"B1401.cap"));
+    EXPECT_EQ(*stick.files.Find(u"B1401.cap"), older);
+    EXPECT_THAT(stick.files.List(), testing::ElementsAre(u"B1401.cap"));  // no half-written file either
+
+    stick.files.capacity = older.size() + image.size();  // room for the new copy beside the old one
+    firmware.Run([&] { EXPECT_EQ(KeepCopy(u"B1401.cap", image), Status::Success); });
+    EXPECT_EQ(*stick.files.Find(u"B1401.cap"), image);
+    EXPECT_THAT(stick.files.List(), testing::ElementsAre(u"B1401.cap"));
+}
+
 /// What the POST services' progress box was asked to do.
 std::vector<std::pair<ProgressAction, uint64_t>> progressCalls;
+/// The box reports Esc on the update of this number of calls, if any.
+size_t escapeAtCall = 0;
 
 Status RecordProgress(ProgressAction action, const char16_t*, const char16_t*, const char16_t*, uint64_t percent,
-                      void** box, AcceptedKey*) {
+                      void** box, AcceptedKey* pressed) {
     progressCalls.emplace_back(action, percent);
     if (action == ProgressAction::Open) *box = &progressCalls;
+    if (action == ProgressAction::Update && pressed && progressCalls.size() == escapeAtCall)
+        *pressed = {.scanCode = efi::kScanEsc};
     return Status::Success;
 }
 
@@ -146,6 +177,68 @@ TEST_F(InternetUpdateRoad, ShowsTheDownloadsProgressEveryTenthOfASecond) {
     EXPECT_EQ(firmware.events.OpenCount(), openEvents);  // no timer outlives the box
 }
 
+TEST_F(InternetUpdateRoad, EscOnTheProgressBoxEndsTheDownload) {
+    static PostServicesProtocol post{};
+    post.PostProgressBox = RecordProgress;
+    InstallProtocol(post);
+    escapeAtCall = 4;
+    archiveGap = 500;  // some 18 minutes for the whole archive
+    ASSERT_EQ(BringUp().status, Status::Success);
+    NetResult result{};
+    const auto offer = Check(result);
+    ASSERT_TRUE(offer);
+    DownloadProgressBox box;
+    Bytes downloaded = Bytes(1);
+    const uint64_t start = firmware.Milliseconds();
+    firmware.Run([&] {
+        ASSERT_EQ(box.Open(
+                      u"OVANI Network", u"Downloading file from the internet...",
+                      [this] { return connection.Progress(); }, [this] { connection.CancelDownload(); }),
+                  Status::Success);
+        downloaded = connection.Download(ChooseUpdateServer(), *offer);
+        EXPECT_EQ(box.Close(), Status::Success);
+    });
+    EXPECT_TRUE(downloaded.empty());
+    EXPECT_LT(firmware.Milliseconds() - start, 2'000u);
+    EXPECT_THAT(firmware.debugLog, testing::HasSubstr("HTTP download cancelled"));
+    EXPECT_EQ(progressCalls.size(), 5u) << "no update after the one that reported Esc";
+
+    // The next download is not cancelled by the Esc of the one before.
+    archiveGap = 0;
+    firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
+    EXPECT_EQ(downloaded, image);
+}
+
+TEST_F(InternetUpdateRoad, RefusesWhatTheVerifierWouldNotTakeBeforeHoldingIt) {
+    ASSERT_EQ(BringUp().status, Status::Success);
+    const std::string announced =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(ImageVerificationProtocol::kLargestCapsule + 1) +
+        "\r\n\r\n";
+    Bytes unpacksTooLarge = archive;
+    const uint32_t tooLarge = uint32_t(ImageVerificationProtocol::kLargestCapsule + 1);
+    CopyBytes(MutableByteSpan(unpacksTooLarge).subspan(test::kZipUncompressedSizeOffset), BytesOf(tooLarge));
+    struct Case {
+        const char* what;
+        fake::WebReply reply;
+    };
+    const Case cases[] = {
+        {"an archive announced larger", {.segments = {ToBytes(AsBytes(announced.data(), announced.size()))}}},
+        {"an image that unpacks larger", fake::WebFile(unpacksTooLarge)},
+    };
+    for (const Case& test : cases) {
+        net.web = [&](std::string_view) { return test.reply; };
+        net::DownloadProtocol& download = net::DownloadInterface();
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        firmware.Run([&] {
+            EXPECT_EQ(download.Download_File(&download, "h", "/fw/bd/B1401.zip", true, false, &data, &size),
+                      Status::BadBufferSize)
+                << test.what;
+        });
+        EXPECT_EQ(size, 0u) << test.what;
+    }
+}
+
 TEST_F(InternetUpdateRoad, SaysUpToDateAndKeepsTheConnection) {
     ASSERT_EQ(BringUp().status, Status::Success);
     for (const uint64_t running : {1401, 1500}) {
@@ -155,6 +248,26 @@ TEST_F(InternetUpdateRoad, SaysUpToDateAndKeepsTheConnection) {
     }
     EXPECT_TRUE(connection.IsConnected());
     EXPECT_EQ(net.connections, 1u);
+}
+
+// A server that compresses what a client accepts compressed, and one that compresses whatever it is asked.
+TEST_F(InternetUpdateRoad, ACompressedIndexIsNeverReadAsUpToDate) {
+    for (const bool always : {false, true}) {
+        net.web = [&](std::string_view request) {
+            if (!always && request.find("gzip") == std::string_view::npos)
+                return fake::WebFile(AsBytes(index.data(), index.size()));
+            const std::string text =
+                "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\n\x1F\x8B\x08";
+            return fake::WebReply{.segments = {ToBytes(AsBytes(text.data(), text.size() + 1))}};
+        };
+        ASSERT_EQ(BringUp().status, Status::Success);
+        NetResult result{};
+        const auto offer = Check(result);
+        EXPECT_EQ(bool(offer), !always);
+        if (always) EXPECT_EQ(result, NetResult::IndexFailed);
+        connection.TearDown();
+    }
+    EXPECT_THAT(firmware.debugLog, testing::HasSubstr("content coding gzip"));
 }
 
 TEST_F(InternetUpdateRoad, UsesTheReleaseFolderOutsideTheFactory) {
@@ -187,7 +300,7 @@ TEST_F(InternetUpdateRoad, EachFailureEndsInItsResultAndASecondTryWorks) {
     ASSERT_EQ(BringUp().status, Status::Success);
     NetResult result{};
     EXPECT_FALSE(Check(result));
-    EXPECT_EQ(result, NetResult::UpToDate);
+    EXPECT_EQ(result, NetResult::ConnectionFailed) << "an answer that names no release is never up to date";
 
     UpdateOffer missing{1401, u"B1401.zip", "/fw/bd/gone.zip"};
     Bytes downloaded = Bytes(1);

@@ -23,6 +23,8 @@ Bytes Body(size_t size) {
     return body;
 }
 
+Bytes Text(std::string_view text) { return ToBytes(AsBytes(text.data(), text.size())); }
+
 class Clients : public testing::Test {
 protected:
     fake::Firmware& firmware = fake::PowerOn();
@@ -124,7 +126,7 @@ TEST_F(Clients, DownloadOverOneConnectionWhateverTheSegments) {
     EXPECT_THAT(net.routesAdded, testing::ElementsAre(kServer));  // only the route through a gateway
     ASSERT_EQ(net.webRequests.size(), 2u);
     EXPECT_EQ(net.webRequests[1],
-              "GET /fw/B1401.zip HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\n"
+              "GET /fw/B1401.zip HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
               "Host: update.ovani.test\r\nConnection: Keep-Alive\r\n\r\n");
     EXPECT_EQ(http.Progress().total, 0u);
 }
@@ -151,6 +153,9 @@ TEST_F(Clients, EndEachBadAnswerInBoundedTimeAndWorkOnTheNextTry) {
          {.segments = {ToBytes(AsBytes("HTTP/1.1 200 OK\r\nServer: x\r\n\r\nabc", 33))}, .close = true},
          kHttpProtocolFailure},
         {"no head", {.segments = {Bytes(9000, 'x')}}, kHttpProtocolFailure},
+        {"compressed",
+         {.segments = {Text("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 3\r\n\r\nabc")}},
+         kHttpProtocolFailure},
         {"too large", fake::WebFile(Body(1001)), Status::BadBufferSize},
         {"cut", cut, Status::ConnectionFin},
         {"stalled", stalled, Status::Timeout},
@@ -171,6 +176,55 @@ TEST_F(Clients, EndEachBadAnswerInBoundedTimeAndWorkOnTheNextTry) {
         EXPECT_EQ(body, file) << test.what;
         http.Disconnect();
         EXPECT_EQ(net.LiveChildren(), 0u) << test.what;
+    }
+}
+
+TEST_F(Clients, NameTheContentCodingThatIsRefused) {
+    net.web = [&](std::string_view) {
+        return fake::WebReply{
+            .segments = {Text("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 3\r\n\r\nabc")}};
+    };
+    HttpClient http;
+    Bytes body;
+    Timed([&] {
+        ASSERT_EQ(http.Connect(WebServer()), Status::Success);
+        EXPECT_EQ(http.Get("h", "/index", kLargest, body), kHttpProtocolFailure);
+    });
+    EXPECT_TRUE(body.empty());
+    EXPECT_THAT(firmware.debugLog, testing::HasSubstr("content coding gzip"));
+}
+
+// A server that sends a little now and then holds the download no longer than its length allows at the slowest
+// pace; one that keeps that pace is waited for.
+TEST_F(Clients, EndASlowBodyInTimeInProportionToItsLength) {
+    struct Case {
+        size_t size;
+        uint64_t gap;  // milliseconds between segments of 1460 bytes
+        Status expected;
+        uint64_t least, most;
+    };
+    const Case cases[] = {
+        {100'000, 2'000, Status::Timeout, 36'000, 48'000},  // 730 bytes a second: 137 s in all
+        {1 << 20, 50, Status::Success, 35'000, 40'000},     // 29 KiB a second
+    };
+    for (const Case& test : cases) {
+        const Bytes file = Body(test.size);
+        net.web = [&](std::string_view) {
+            fake::WebReply reply = fake::WebFile(file);
+            reply.gapMilliseconds = test.gap;
+            return reply;
+        };
+        HttpClient http;
+        Bytes body;
+        const uint64_t took = Timed([&] {
+            ASSERT_EQ(http.Connect(WebServer()), Status::Success);
+            EXPECT_EQ(http.Get("h", "/f", kLargest, body), test.expected) << test.size;
+        });
+        EXPECT_GE(took, test.least) << test.size;
+        EXPECT_LT(took, test.most) << test.size;
+        EXPECT_EQ(body.size(), test.expected == Status::Success ? test.size : 0) << test.size;
+        http.Disconnect();
+        EXPECT_EQ(net.LiveChildren(), 0u);
     }
 }
 

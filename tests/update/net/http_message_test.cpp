@@ -5,9 +5,9 @@
 namespace ovani::net {
 namespace {
 
-TEST(HttpRequest, IsExactlyWhatTheServerExpects) {
+TEST(HttpRequest, IsExactlyWhatTheServerExpectsAndAsksForNoCompression) {
     EXPECT_EQ(BuildGetRequest("h", "/a.idx").value(),
-              "GET /a.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: h\r\n"
+              "GET /a.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\nHost: h\r\n"
               "Connection: Keep-Alive\r\n\r\n");
 }
 
@@ -46,6 +46,21 @@ TEST(HttpHead, ReadsStatusLengthAndFraming) {
         EXPECT_EQ(head->contentLength, test.length) << test.head;
         EXPECT_EQ(head->chunked, test.chunked);
         EXPECT_EQ(head->closes, test.closes);
+    }
+}
+
+TEST(HttpHead, NamesAContentCodingOtherThanIdentity) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", ""},
+        {"HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\nContent-Length: 5\r\n\r\n", ""},
+        {"HTTP/1.1 200 OK\r\ncontent-encoding: gzip\r\nContent-Length: 5\r\n\r\n", "gzip"},
+        {"HTTP/1.1 200 OK\r\nContent-Encoding: Identity\r\nContent-Encoding:  br \r\n\r\n", "br"},
+        {"HTTP/1.1 200 OK\r\nContent-Encoding: x\x01\xFFy\r\n\r\n", "x??y"},
+    };
+    for (const auto& [text, coding] : cases) {
+        const auto head = ParseHttpHead(text);
+        ASSERT_TRUE(head) << text;
+        EXPECT_EQ(head->contentEncoding, coding) << text;
     }
 }
 
