@@ -2,7 +2,7 @@
 
 #include "engine/browser/notice.h"
 #include "engine/expressions/control_context.h"
-#include "engine/forms/ifr_accessors.h"
+#include "engine/forms/form_parser.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
 #include "engine/post_state.h"
@@ -36,11 +36,28 @@ bool Holds(IfrOpcode condition, const ControlRecord& control) {
     return Succeeded(EvaluateExpression(condition.Next(), context, value)) && value.IsTrue();
 }
 
-// The record of a check has no opcode of its own: its check is the first that stands outside any question.
+// The records of checks under one condition, those that stand outside any statement, that come before this one.
+size_t ChecksBefore(const ControlRecord& record) {
+    const PageRecord* page = Tables().Page(record.page);
+    if (!page) return 0;
+    size_t before = 0;
+    for (const ControlRecord& other : page->controls) {
+        if (&other == &record) return before;
+        before += other.IsCheck() && other.condition == record.condition;
+    }
+    return 0;
+}
+
+// The record of a check has no opcode of its own. A check inside a statement is its own condition; those outside
+// share the outermost condition around them, and their records follow one another as their opcodes do.
 IfrOpcode CheckOpcodeOf(const ControlRecord& record) {
+    size_t before = ChecksBefore(record);
+    const IfrOpcode end = record.condition.ScopeEnd();
     IfrOpcode opcode = record.condition;
-    while (opcode && !opcode.Is(IfrOp::InconsistentIf, IfrOp::NoSubmitIf)) {
-        opcode = IfrIsQuestion(opcode) ? opcode.NextSibling() : opcode.Next();
+    while (opcode && !(opcode.Is(IfrOp::InconsistentIf, IfrOp::NoSubmitIf) && before-- == 0)) {
+        const IfrOpcode ownEnd = OwnScopeEnd(opcode);
+        opcode = (ownEnd ? ownEnd : opcode).Next();
+        if (opcode == end) return {};
     }
     return opcode;
 }

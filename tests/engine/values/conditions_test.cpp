@@ -79,6 +79,21 @@ TEST_F(Conditions, TheFirstInconsistencyOfAPageIsReported) {
     EXPECT_EQ(firmware.hii.LastStringId(formset), lastString);
 }
 
+TEST_F(Conditions, EachCheckOutsideAQuestionIsItsOwn) {
+    const Bytes self = Op(IfrOp::This);
+    Open({Box(1), SuppressIf({kNo, InconsistentIf(2, {kNo}), NoSubmitIf(3, {kNo}), Box(2), InconsistentIf(4, {self}),
+                              NoSubmitIf(5, {self})})},
+         {{2, u"Second"}, {3, u"Third"}, {4, u"Fourth"}, {5, u"Fifth"}});
+    const PageRecord& page = PageOf(formset, 1);
+    Edit(1, 1);
+    EXPECT_FALSE(PageInconsistencyCheck(page));
+    EXPECT_FALSE(NoSubmitCheck());
+    Edit(2, 1);
+    EXPECT_TRUE(PageInconsistencyCheck(page));
+    EXPECT_TRUE(NoSubmitCheck());
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Inconsistency error: Fourth", u"Submit error: Fifth"}));
+}
+
 TEST_F(Conditions, AMappedQuestionReadsAndWritesItsStorageWithoutCountingAsAChange) {
     const auto storage = [](IfrOp op, uint16_t offset) { return Op(op, kData, offset, efi::IfrType::Uint8); };
     const Bytes one = Op(IfrOp::One);
