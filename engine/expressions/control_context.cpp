@@ -7,6 +7,7 @@
 #include "engine/hii/strings.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "platform/base/pool.h"
 #include "platform/base/strings.h"
 
 namespace ovani {
@@ -156,6 +157,8 @@ IfrOpcode ControlContext::RuleExpression(uint8_t ruleId) {
 std::optional<std::u16string> ControlContext::String(StringId id) { return HiiGetString(control_.handle, id); }
 
 efi::UnicodeCollationProtocol* ControlContext::Collation() { return LocateUnicodeCollation(); }
+
+bool ControlContext::HasRoomFor(size_t bytes) { return PoolHasRoomFor(bytes); }
 
 std::optional<Bytes> ControlContext::FieldBytes(const ExpressionValue& value) {
     Bytes bytes(FieldOf(control_).width);

@@ -94,6 +94,16 @@ TEST_F(Conditions, EachCheckOutsideAQuestionIsItsOwn) {
     EXPECT_EQ(notices, (std::vector<std::u16string>{u"Inconsistency error: Fourth", u"Submit error: Fifth"}));
 }
 
+TEST_F(Conditions, OneThatWouldHoldMoreMemoryThanIsLeftIsFalse) {
+    const Bytes length = Op(IfrOp::Uint16, uint16_t{3000});
+    Open({SuppressIf({Op(IfrOp::StringRef1, StringId{2}), Op(IfrOp::Zero), length, Op(IfrOp::Mid), Op(IfrOp::Length),
+                      length, Op(IfrOp::Equal), Box(1)})},
+         {{2, std::u16string(5000, u'x')}});
+    EXPECT_EQ(State(1), Suppressed);
+    firmware.memory.FailPoolAfter(0);
+    EXPECT_EQ(State(1), Shown);
+}
+
 TEST_F(Conditions, AMappedQuestionReadsAndWritesItsStorageWithoutCountingAsAChange) {
     const auto storage = [](IfrOp op, uint16_t offset) { return Op(op, kData, offset, efi::IfrType::Uint8); };
     const Bytes one = Op(IfrOp::One);

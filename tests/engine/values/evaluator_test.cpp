@@ -1,6 +1,9 @@
 #include "engine/expressions/evaluator.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/allocator_interface.h>
+
+#include <algorithm>
 
 #include "engine/hii/protocols.h"
 #include "tests/engine/ifr_writer.h"
@@ -24,6 +27,41 @@ Bytes Wide(uint64_t number) { return Op(Uint64, number); }
 Bytes S(StringId id) { return Op(StringRef1, id); }
 Bytes With(efi::IfrOp op, uint8_t operand) { return Op(op, operand); }
 V Byte(uint8_t number) { return {efi::IfrType::Uint8, number}; }
+
+/// The most that the heap holds at once, above what it held before, while one of these lives.
+class HeapPeak {
+public:
+    HeapPeak() {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Allocated, &Freed);
+        EXPECT_TRUE(installed);
+        held_ = peak_ = 0;
+        measuring_ = true;
+    }
+    ~HeapPeak() { measuring_ = false; }
+
+    size_t Bytes() const { return static_cast<size_t>(peak_); }
+
+private:
+    static void Allocated(const volatile void* block, size_t) {
+        if (!measuring_) return;
+        held_ += static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
+        peak_ = std::max(peak_, held_);
+    }
+    static void Freed(const volatile void* block) {
+        if (measuring_) held_ -= static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
+    }
+
+    static inline bool measuring_ = false;
+    static inline int64_t held_ = 0;
+    static inline int64_t peak_ = 0;
+};
+
+/// Another driver's condition: a long string of its own, MID, then DUP after DUP in 40 KB of opcodes.
+Opcodes Doubling(uint16_t length) {
+    Opcodes program{Op(StringRef1, StringId{SampleContext::kLong}), Op(Zero), Op(Uint16, length), Op(Mid)};
+    program.insert(program.end(), 20000, Op(Dup));
+    return program;
+}
 
 class Expressions : public testing::Test {
 protected:
@@ -141,12 +179,38 @@ TEST_F(Expressions, AFaultyOneFailsAndHasNoValue) {
         {{With(RuleRef, 2)}, Status::NotFound},
         {{With(RuleRef, 1)}, Status::OutOfResources},
         {doubling, Status::OutOfResources},
+        {{S(C::kLong), N(0), Op(Ones), Op(Mid)}, Status::OutOfResources},
+        {{S(C::kLong), S(C::kComma), N(0), Op(Token)}, Status::OutOfResources},
+        {{S(C::kLong), Op(efi::IfrOp::ToUpper)}, Status::OutOfResources},
     };
     for (const auto& [program, status] : cases) {
         SCOPED_TRACE(testing::PrintToString(program));
         EXPECT_EQ(Evaluate(program), status);
         EXPECT_EQ(result, V());
     }
+}
+
+TEST_F(Expressions, AHostileOneFailsInLittleMemory) {
+    for (const uint16_t length : {uint16_t{30000}, uint16_t{4096}, uint16_t{100}}) {
+        SCOPED_TRACE(length);
+        const Bytes program = Join(Doubling(length));
+        const HeapPeak peak;
+        EXPECT_EQ(EvaluateExpression(IfrOpcode(program), context, result), Status::OutOfResources);
+        EXPECT_EQ(result, V());
+        EXPECT_LT(peak.Bytes(), size_t{1} << 20);
+    }
+}
+
+TEST_F(Expressions, ALackOfMemoryFailsOnlyThoseThatHoldMore) {
+    const Opcodes small = {S(C::kHello), S(C::kLo), Op(Catenate), Op(Length)};
+    const Opcodes large = {S(C::kLong), N(0), Op(Uint16, uint16_t{4000}), Op(Mid), Op(Length)};
+    context.hasRoom = false;
+    EXPECT_EQ(Evaluate(small), Status::Success);
+    EXPECT_EQ(result, V::Number(7));
+    EXPECT_EQ(Evaluate(large), Status::OutOfResources);
+    context.hasRoom = true;
+    EXPECT_EQ(Evaluate(large), Status::Success);
+    EXPECT_EQ(result, V::Number(4000));
 }
 
 TEST_F(Expressions, SideExpressionsMapAndChooseLikeTheOthers) {
