@@ -1,14 +1,12 @@
 #include "engine/expressions/evaluator.h"
 
 #include <gtest/gtest.h>
-#include <sanitizer/allocator_interface.h>
-
-#include <algorithm>
 
 #include "engine/hii/protocols.h"
 #include "tests/engine/ifr_writer.h"
 #include "tests/engine/values/sample_context.h"
 #include "tests/fake/firmware.h"
+#include "tests/support/heap_peak.h"
 
 namespace ovani::test {
 namespace {
@@ -27,34 +25,6 @@ Bytes Wide(uint64_t number) { return Op(Uint64, number); }
 Bytes S(StringId id) { return Op(StringRef1, id); }
 Bytes With(efi::IfrOp op, uint8_t operand) { return Op(op, operand); }
 V Byte(uint8_t number) { return {efi::IfrType::Uint8, number}; }
-
-/// The most that the heap holds at once, above what it held before, while one of these lives.
-class HeapPeak {
-public:
-    HeapPeak() {
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Allocated, &Freed);
-        EXPECT_TRUE(installed);
-        held_ = peak_ = 0;
-        measuring_ = true;
-    }
-    ~HeapPeak() { measuring_ = false; }
-
-    size_t Bytes() const { return static_cast<size_t>(peak_); }
-
-private:
-    static void Allocated(const volatile void* block, size_t) {
-        if (!measuring_) return;
-        held_ += static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
-        peak_ = std::max(peak_, held_);
-    }
-    static void Freed(const volatile void* block) {
-        if (measuring_) held_ -= static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
-    }
-
-    static inline bool measuring_ = false;
-    static inline int64_t held_ = 0;
-    static inline int64_t peak_ = 0;
-};
 
 /// Another driver's condition: a long string of its own, MID, then DUP after DUP in 40 KB of opcodes.
 Opcodes Doubling(uint16_t length) {
@@ -195,6 +165,7 @@ TEST_F(Expressions, AHostileOneFailsInLittleMemory) {
         SCOPED_TRACE(length);
         const Bytes program = Join(Doubling(length));
         const HeapPeak peak;
+        ASSERT_TRUE(peak.Counts());
         EXPECT_EQ(EvaluateExpression(IfrOpcode(program), context, result), Status::OutOfResources);
         EXPECT_EQ(result, V());
         EXPECT_LT(peak.Bytes(), size_t{1} << 20);
