@@ -3,6 +3,7 @@
 #include "engine/browser/notice.h"
 #include "engine/expressions/control_context.h"
 #include "engine/forms/form_parser.h"
+#include "engine/forms/package.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
 #include "engine/post_state.h"
@@ -36,27 +37,34 @@ bool Holds(IfrOpcode condition, const ControlRecord& control) {
     return Succeeded(EvaluateExpression(condition.Next(), context, value)) && value.IsTrue();
 }
 
-// The records of checks under one condition, those that stand outside any statement, that come before this one.
-size_t ChecksBefore(const ControlRecord& record) {
-    const PageRecord* page = Tables().Page(record.page);
-    if (!page) return 0;
+// The records of checks on the page under the same condition that come before this one.
+size_t ChecksBefore(const PageRecord& page, const ControlRecord& record) {
     size_t before = 0;
-    for (const ControlRecord& other : page->controls) {
+    for (const ControlRecord& other : page.controls) {
         if (&other == &record) return before;
         before += other.IsCheck() && other.condition == record.condition;
     }
     return 0;
 }
 
+// Where a walk over the checks of a page goes on after `opcode`: the scopes of statements and of other forms hold
+// none of them.
+IfrOpcode SkipForChecks(IfrOpcode opcode, uint16_t formId) {
+    if (const IfrOpcode end = OwnScopeEnd(opcode)) return end.Next();
+    return IsForm(opcode) && FormIdOf(opcode) != formId ? opcode.NextSibling() : opcode.Next();
+}
+
 // The record of a check has no opcode of its own. A check inside a statement is its own condition; those outside
-// share the outermost condition around them, and their records follow one another as their opcodes do.
+// share the outermost condition around them, which may enclose several forms, and their records follow one another
+// as their opcodes do.
 IfrOpcode CheckOpcodeOf(const ControlRecord& record) {
-    size_t before = ChecksBefore(record);
+    const PageRecord* page = Tables().Page(record.page);
+    if (!page) return {};
+    size_t before = ChecksBefore(*page, record);
     const IfrOpcode end = record.condition.ScopeEnd();
     IfrOpcode opcode = record.condition;
     while (opcode && !(opcode.Is(IfrOp::InconsistentIf, IfrOp::NoSubmitIf) && before-- == 0)) {
-        const IfrOpcode ownEnd = OwnScopeEnd(opcode);
-        opcode = (ownEnd ? ownEnd : opcode).Next();
+        opcode = SkipForChecks(opcode, page->formId);
         if (opcode == end) return {};
     }
     return opcode;

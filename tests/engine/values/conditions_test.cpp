@@ -81,17 +81,23 @@ TEST_F(Conditions, TheFirstInconsistencyOfAPageIsReported) {
 
 TEST_F(Conditions, EachCheckOutsideAQuestionIsItsOwn) {
     const Bytes self = Op(IfrOp::This);
-    Open({Box(1), SuppressIf({kNo, InconsistentIf(2, {kNo}), NoSubmitIf(3, {kNo}), Box(2), InconsistentIf(4, {self}),
-                              NoSubmitIf(5, {self})})},
-         {{2, u"Second"}, {3, u"Third"}, {4, u"Fourth"}, {5, u"Fifth"}});
+    OpenForms({SuppressIf({kNo,
+                           Form(1, {Box(1), SuppressIf({kNo, InconsistentIf(2, {kNo}), NoSubmitIf(3, {kNo}), Box(2),
+                                                        InconsistentIf(4, {self}), NoSubmitIf(5, {self})})}),
+                           Form(2, {Box(3), NoSubmitIf(6, {self})})})},
+              {{2, u"Second"}, {3, u"Third"}, {4, u"Fourth"}, {5, u"Fifth"}, {6, u"Sixth"}});
     const PageRecord& page = PageOf(formset, 1);
     Edit(1, 1);
     EXPECT_FALSE(PageInconsistencyCheck(page));
     EXPECT_FALSE(NoSubmitCheck());
+    Edit(3, 1);
+    EXPECT_TRUE(NoSubmitCheck());
+    Edit(3, 0);
     Edit(2, 1);
     EXPECT_TRUE(PageInconsistencyCheck(page));
     EXPECT_TRUE(NoSubmitCheck());
-    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Inconsistency error: Fourth", u"Submit error: Fifth"}));
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Submit error: Sixth", u"Inconsistency error: Fourth",
+                                                    u"Submit error: Fifth"}));
 }
 
 TEST_F(Conditions, OneThatWouldHoldMoreMemoryThanIsLeftIsFalse) {
