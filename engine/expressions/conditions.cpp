@@ -2,7 +2,8 @@
 
 #include "engine/browser/notice.h"
 #include "engine/expressions/control_context.h"
-#include "engine/forms/ifr_accessors.h"
+#include "engine/forms/form_parser.h"
+#include "engine/forms/package.h"
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
 #include "engine/post_state.h"
@@ -36,11 +37,35 @@ bool Holds(IfrOpcode condition, const ControlRecord& control) {
     return Succeeded(EvaluateExpression(condition.Next(), context, value)) && value.IsTrue();
 }
 
-// The record of a check has no opcode of its own: its check is the first that stands outside any question.
+// The records of checks on the page under the same condition that come before this one.
+size_t ChecksBefore(const PageRecord& page, const ControlRecord& record) {
+    size_t before = 0;
+    for (const ControlRecord& other : page.controls) {
+        if (&other == &record) return before;
+        before += other.IsCheck() && other.condition == record.condition;
+    }
+    return 0;
+}
+
+// Where a walk over the checks of a page goes on after `opcode`: the scopes of statements and of other forms hold
+// none of them.
+IfrOpcode SkipForChecks(IfrOpcode opcode, uint16_t formId) {
+    if (const IfrOpcode end = OwnScopeEnd(opcode)) return end.Next();
+    return IsForm(opcode) && FormIdOf(opcode) != formId ? opcode.NextSibling() : opcode.Next();
+}
+
+// The record of a check has no opcode of its own. A check inside a statement is its own condition; those outside
+// share the outermost condition around them, which may enclose several forms, and their records follow one another
+// as their opcodes do.
 IfrOpcode CheckOpcodeOf(const ControlRecord& record) {
+    const PageRecord* page = Tables().Page(record.page);
+    if (!page) return {};
+    size_t before = ChecksBefore(*page, record);
+    const IfrOpcode end = record.condition.ScopeEnd();
     IfrOpcode opcode = record.condition;
-    while (opcode && !opcode.Is(IfrOp::InconsistentIf, IfrOp::NoSubmitIf)) {
-        opcode = IfrIsQuestion(opcode) ? opcode.NextSibling() : opcode.Next();
+    while (opcode && !(opcode.Is(IfrOp::InconsistentIf, IfrOp::NoSubmitIf) && before-- == 0)) {
+        opcode = SkipForChecks(opcode, page->formId);
+        if (opcode == end) return {};
     }
     return opcode;
 }

@@ -7,6 +7,7 @@
 #include "engine/hii/strings.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "platform/base/pool.h"
 #include "platform/base/strings.h"
 
 namespace ovani {
@@ -15,19 +16,15 @@ namespace {
 using efi::IfrOp;
 using efi::IfrType;
 
-bool IsCheck(const ControlRecord& control) {
-    return control.type == ControlType::InconsistentIf || control.type == ControlType::NoSubmitIf;
-}
-
 // The record of an INCONSISTENT_IF or NO_SUBMIT_IF follows that of the question in whose scope it stands.
 const ControlRecord* OwnerOfCheck(const ControlRecord& check) {
     const PageRecord* page = Tables().Page(check.page);
     if (!page) return nullptr;
     const ControlRecord* owner = nullptr;
     for (const ControlRecord& control : page->controls) {
-        if (!IsCheck(control)) {
+        if (!control.IsCheck()) {
             owner = &control;
-        } else if (control.condition == check.condition) {
+        } else if (&control == &check) {
             return owner;
         }
     }
@@ -128,7 +125,7 @@ Status ControlContext::QuestionValueGet(uint16_t questionId, const Formset& form
 }
 
 Status ControlContext::ThisValueGet(ExpressionValue& value) {
-    if (!IsCheck(control_)) return ValueOfQuestion(control_, value);
+    if (!control_.IsCheck()) return ValueOfQuestion(control_, value);
     const ControlRecord* owner = OwnerOfCheck(control_);
     if (!owner) return Status::Unsupported;
     return owner->opcode.Is(IfrOp::String) ? TextOfQuestion(*owner, value) : ValueOfQuestion(*owner, value);
@@ -160,6 +157,8 @@ IfrOpcode ControlContext::RuleExpression(uint8_t ruleId) {
 std::optional<std::u16string> ControlContext::String(StringId id) { return HiiGetString(control_.handle, id); }
 
 efi::UnicodeCollationProtocol* ControlContext::Collation() { return LocateUnicodeCollation(); }
+
+bool ControlContext::HasRoomFor(size_t bytes) { return PoolHasRoomFor(bytes); }
 
 std::optional<Bytes> ControlContext::FieldBytes(const ExpressionValue& value) {
     Bytes bytes(FieldOf(control_).width);

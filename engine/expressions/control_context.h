@@ -17,6 +17,7 @@ public:
     IfrOpcode RuleExpression(uint8_t ruleId) override;
     std::optional<std::u16string> String(StringId id) override;
     efi::UnicodeCollationProtocol* Collation() override;
+    bool HasRoomFor(size_t bytes) override;
 
     /// Gives the control's own question a value that follows from other values, which is no change by the user.
     Status QuestionValueSet(const ExpressionValue& value);

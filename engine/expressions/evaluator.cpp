@@ -15,10 +15,21 @@ using Value = ExpressionValue;
 
 constexpr uint16_t kUefiVersion = 0x0231;
 
-// Rules can refer to each other and strings can be doubled, so a short expression could ask for any time or memory.
+// Rules can refer to each other and values can be doubled, so a short expression could ask for any time or memory.
 constexpr size_t kMaxSteps = 20000;
 constexpr size_t kMaxNesting = 16;
 constexpr size_t kMaxTextLength = 4096;
+/// What the stack of one evaluation holds at most, its values and their texts together: room for a few dozen texts
+/// of the longest kind.
+constexpr size_t kMaxHeldBytes = 128 * 1024;
+/// Beyond this much, the platform is asked once whether it has room for all that the evaluation could come to hold,
+/// so that a lack of memory fails the evaluation instead of halting the machine.
+constexpr size_t kHeldWithoutAsking = 4 * 1024;
+constexpr size_t kRoomAskedFor = 2 * kMaxHeldBytes;  // the stack's copy while it grows, and the texts being made
+
+size_t Footprint(const Value& value) {
+    return sizeof(Value) + (value.text ? value.text->size() * sizeof(char16_t) : 0);
+}
 
 // Negative, zero or positive; nothing for values that cannot be compared.
 std::optional<int> ExprCompare(const Value& a, const Value& b, ExpressionContext& context) {
@@ -86,15 +97,17 @@ class Machine {
 public:
     Machine(ExpressionContext& context, bool sideEffects) : context_(context), sideEffects_(sideEffects) {}
 
-    // Runs on a stack of its own. `oneTerm` stops after `first` even when that has no scope.
+    // Runs on a part of the stack of its own, above what the outer evaluation holds. `oneTerm` stops after `first`
+    // even when that has no scope.
     Status Evaluate(IfrOpcode first, bool oneTerm, Value& result) {
         if (nesting_ == kMaxNesting) return Status::OutOfResources;
         const ScopedValue deeper(nesting_, nesting_ + 1);
-        const ScopedValue ownStack(stack_, {});
+        const ScopedValue ownPart(base_, stack_.size());
+        const ScopeExit dropOwnPart([this, base = base_] { DropTo(base); });
         RETURN_IF_FAILED(Run(first, oneTerm || first.HasScope()));
         Value top;
         RETURN_IF_FAILED(Pop(top));
-        if (!stack_.empty() && !sideEffects_) return Status::InvalidParameter;
+        if (stack_.size() != base_ && !sideEffects_) return Status::InvalidParameter;
         result = std::move(top);
         return Status::Success;
     }
@@ -221,16 +234,35 @@ private:
         }
     }
 
+    // Every text that an operation makes is capped here, and so is all that the stack holds.
     Status Push(Value value) {
+        if (value.text && value.text->size() > kMaxTextLength) return Status::OutOfResources;
+        const size_t held = held_ + Footprint(value);
+        if (held > kMaxHeldBytes) return Status::OutOfResources;
+        if (held > kHeldWithoutAsking && !roomChecked_) {
+            if (!context_.HasRoomFor(kRoomAskedFor)) return Status::OutOfResources;
+            roomChecked_ = true;
+        }
         stack_.push_back(std::move(value));
+        held_ = held;
         return Status::Success;
     }
 
     Status Pop(Value& value) {
-        if (stack_.empty()) return Status::AccessDenied;
+        if (stack_.size() == base_) return Status::AccessDenied;
+        held_ -= Footprint(stack_.back());
         value = std::move(stack_.back());
         stack_.pop_back();
         return Status::Success;
+    }
+
+    bool IsEmpty() const { return stack_.size() == base_; }
+
+    void DropTo(size_t size) {
+        while (stack_.size() > size) {
+            held_ -= Footprint(stack_.back());
+            stack_.pop_back();
+        }
     }
 
     Status PopBoolean(bool& truth) {
@@ -386,7 +418,7 @@ private:
         return Push(std::move(truth ? ifTrue : ifFalse));
     }
 
-    Status Dup(IfrOpcode) { return stack_.empty() ? Status::AccessDenied : Push(stack_.back()); }
+    Status Dup(IfrOpcode) { return IsEmpty() ? Status::AccessDenied : Push(stack_.back()); }
 
     Status Comparison(IfrOpcode opcode) {
         Value left, right;
@@ -522,7 +554,7 @@ private:
 
     // The value stays on the stack.
     Status Set(IfrOpcode opcode) {
-        if (stack_.empty()) return Status::AccessDenied;
+        if (IsEmpty()) return Status::AccessDenied;
         if (!stack_.back().IsDefined()) return Status::Success;
         return context_.StorageSet(opcode.As<efi::IfrGetSet>(), stack_.back());
     }
@@ -543,7 +575,11 @@ private:
 
     ExpressionContext& context_;
     const bool sideEffects_;
+    /// One stack for the evaluation and those that it calls, each of which owns what lies above its `base_`.
     std::vector<Value> stack_;
+    size_t base_ = 0;
+    size_t held_ = 0;  // the footprint of all that `stack_` holds
+    bool roomChecked_ = false;
     size_t steps_ = 0;
     size_t nesting_ = 0;
 };

@@ -52,6 +52,8 @@ public:
     virtual std::optional<std::u16string> String(StringId id) = 0;
     /// Null when the platform has none.
     virtual efi::UnicodeCollationProtocol* Collation() = 0;
+    /// Whether this much memory could be had now. Asked before an evaluation comes to hold more than a little.
+    virtual bool HasRoomFor(size_t bytes) = 0;
 
     std::optional<std::u16string> TextOf(const ExpressionValue& string) {
         return string.text ? string.text : String(static_cast<StringId>(string.number));

@@ -60,9 +60,7 @@ public:
             if (IsVarstore(opcode)) stores_.ParseVarstore(opcode);
             if (const auto type = ControlTypeOf(opcode)) {
                 AddStatement(*type, opcode, conditions.Outermost());
-                // The scope of a subtitle holds further statements.
-                const bool ownsScope = *type != ControlType::Subtitle && *type != ControlType::Marker;
-                if (ownsScope && opcode.HasScope()) statementEnd = opcode.ScopeEnd();
+                statementEnd = OwnScopeEnd(opcode);
             }
         }
     }
@@ -135,6 +133,12 @@ std::optional<ControlType> ControlTypeOf(IfrOpcode opcode) {
         if (opcode.Is(row.op)) return row.type;
     }
     return std::nullopt;
+}
+
+IfrOpcode OwnScopeEnd(IfrOpcode opcode) {
+    const auto type = ControlTypeOf(opcode);
+    const bool owns = type && *type != ControlType::Subtitle && *type != ControlType::Marker && opcode.HasScope();
+    return owns ? opcode.ScopeEnd() : IfrOpcode();
 }
 
 void ParseControls(PageRecord& page, IfrOpcode form, IfrOpcode condition, const FormsetListEntry& formset,

@@ -21,6 +21,9 @@ private:
 
 /// None for an opcode that makes no control.
 std::optional<ControlType> ControlTypeOf(IfrOpcode opcode);
+/// The END of a statement whose scope is its own, so that a check in there belongs to it; none for any other opcode.
+/// A subtitle's scope holds further statements.
+IfrOpcode OwnScopeEnd(IfrOpcode opcode);
 
 /// `condition` encloses the whole form, if there is one. The page indexes in the controls are left to the caller.
 void ParseControls(PageRecord& page, IfrOpcode form, IfrOpcode condition, const FormsetListEntry& formset,

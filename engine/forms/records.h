@@ -104,6 +104,8 @@ struct ControlRecord {
     std::vector<DefaultEntry> defaults;  // one for each DEFAULT opcode with a constant
 
     size_t DefaultWidth() const { return standardDefault.size(); }
+    /// An INCONSISTENT_IF or NO_SUBMIT_IF, which has no opcode of its own here.
+    bool IsCheck() const { return type == ControlType::InconsistentIf || type == ControlType::NoSubmitIf; }
 };
 
 struct PageFlags {

@@ -14,6 +14,13 @@ void FreePool(const void* buffer) {
     if (buffer) Boot().FreePool(const_cast<void*>(buffer));
 }
 
+bool PoolHasRoomFor(size_t size) {
+    void* trial = nullptr;
+    if (Failed(Boot().AllocatePool(efi::MemoryType::BootServicesData, size, &trial))) return false;
+    Boot().FreePool(trial);
+    return true;
+}
+
 void* CopyToPool(ByteSpan bytes) {
     auto* copy = static_cast<uint8_t*>(AllocatePool(bytes.size()));
     if (copy) CopyBytes({copy, bytes.size()}, bytes);

@@ -13,6 +13,8 @@ namespace ovani {
 void* AllocatePool(size_t size);
 /// Null is allowed.
 void FreePool(const void* buffer);
+/// Whether the pool could give a buffer of this size now. It keeps none.
+bool PoolHasRoomFor(size_t size);
 
 /// Copies for a caller who will free them. The text is terminated.
 void* CopyToPool(ByteSpan bytes);

@@ -58,7 +58,7 @@ private:
 }  // namespace ovani::test
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto& setup = *new ovani::test::Setup;
+    ovani::test::Setup setup;
     setup.Restore({data, size});
     return 0;
 }

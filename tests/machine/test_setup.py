@@ -146,6 +146,17 @@ def test_another_driver_opens_setup_six_times_and_cannot_nest_it(machine):
     machine.wait_for_log("^probe: opening 6 EFI_SUCCESS")
 
 
+def test_another_drivers_condition_that_would_take_more_memory_than_there_is_leaves_its_form_usable(machine):
+    open_setup(machine, "long_text_probe")
+    assert [page for _, page in opened_pages(machine)] == ["Long Text"]
+    machine.settled_screen(name="setup-long-condition")
+    machine.press_and_settle("down", box=PAGE)
+    assert focused_rows(machine)[-1] == "Behind the Long Condition"  # a condition that fails is false
+    machine.press_and_settle("esc")
+    machine.press("enter")
+    machine.wait_for_log("^probe: setup returned EFI_SUCCESS")
+
+
 def password_fields_alike(screen):
     """The new password's field and its confirmation's, 50 pixels below, show the same."""
     left, top, right, bottom = PASSWORD_FIELDS

@@ -79,6 +79,37 @@ TEST_F(Conditions, TheFirstInconsistencyOfAPageIsReported) {
     EXPECT_EQ(firmware.hii.LastStringId(formset), lastString);
 }
 
+TEST_F(Conditions, EachCheckOutsideAQuestionIsItsOwn) {
+    const Bytes self = Op(IfrOp::This);
+    OpenForms({SuppressIf({kNo,
+                           Form(1, {Box(1), SuppressIf({kNo, InconsistentIf(2, {kNo}), NoSubmitIf(3, {kNo}), Box(2),
+                                                        InconsistentIf(4, {self}), NoSubmitIf(5, {self})})}),
+                           Form(2, {Box(3), NoSubmitIf(6, {self})})})},
+              {{2, u"Second"}, {3, u"Third"}, {4, u"Fourth"}, {5, u"Fifth"}, {6, u"Sixth"}});
+    const PageRecord& page = PageOf(formset, 1);
+    Edit(1, 1);
+    EXPECT_FALSE(PageInconsistencyCheck(page));
+    EXPECT_FALSE(NoSubmitCheck());
+    Edit(3, 1);
+    EXPECT_TRUE(NoSubmitCheck());
+    Edit(3, 0);
+    Edit(2, 1);
+    EXPECT_TRUE(PageInconsistencyCheck(page));
+    EXPECT_TRUE(NoSubmitCheck());
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Submit error: Sixth", u"Inconsistency error: Fourth",
+                                                    u"Submit error: Fifth"}));
+}
+
+TEST_F(Conditions, OneThatWouldHoldMoreMemoryThanIsLeftIsFalse) {
+    const Bytes length = Op(IfrOp::Uint16, uint16_t{3000});
+    Open({SuppressIf({Op(IfrOp::StringRef1, StringId{2}), Op(IfrOp::Zero), length, Op(IfrOp::Mid), Op(IfrOp::Length),
+                      length, Op(IfrOp::Equal), Box(1)})},
+         {{2, std::u16string(5000, u'x')}});
+    EXPECT_EQ(State(1), Suppressed);
+    firmware.memory.FailPoolAfter(0);
+    EXPECT_EQ(State(1), Shown);
+}
+
 TEST_F(Conditions, AMappedQuestionReadsAndWritesItsStorageWithoutCountingAsAChange) {
     const auto storage = [](IfrOp op, uint16_t offset) { return Op(op, kData, offset, efi::IfrType::Uint8); };
     const Bytes one = Op(IfrOp::One);

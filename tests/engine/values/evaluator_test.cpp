@@ -6,6 +6,7 @@
 #include "tests/engine/ifr_writer.h"
 #include "tests/engine/values/sample_context.h"
 #include "tests/fake/firmware.h"
+#include "tests/support/heap_peak.h"
 
 namespace ovani::test {
 namespace {
@@ -24,6 +25,13 @@ Bytes Wide(uint64_t number) { return Op(Uint64, number); }
 Bytes S(StringId id) { return Op(StringRef1, id); }
 Bytes With(efi::IfrOp op, uint8_t operand) { return Op(op, operand); }
 V Byte(uint8_t number) { return {efi::IfrType::Uint8, number}; }
+
+/// Another driver's condition: a long string of its own, MID, then DUP after DUP in 40 KB of opcodes.
+Opcodes Doubling(uint16_t length) {
+    Opcodes program{Op(StringRef1, StringId{SampleContext::kLong}), Op(Zero), Op(Uint16, length), Op(Mid)};
+    program.insert(program.end(), 20000, Op(Dup));
+    return program;
+}
 
 class Expressions : public testing::Test {
 protected:
@@ -141,12 +149,39 @@ TEST_F(Expressions, AFaultyOneFailsAndHasNoValue) {
         {{With(RuleRef, 2)}, Status::NotFound},
         {{With(RuleRef, 1)}, Status::OutOfResources},
         {doubling, Status::OutOfResources},
+        {{S(C::kLong), N(0), Op(Ones), Op(Mid)}, Status::OutOfResources},
+        {{S(C::kLong), S(C::kComma), N(0), Op(Token)}, Status::OutOfResources},
+        {{S(C::kLong), Op(efi::IfrOp::ToUpper)}, Status::OutOfResources},
     };
     for (const auto& [program, status] : cases) {
         SCOPED_TRACE(testing::PrintToString(program));
         EXPECT_EQ(Evaluate(program), status);
         EXPECT_EQ(result, V());
     }
+}
+
+TEST_F(Expressions, AHostileOneFailsInLittleMemory) {
+    for (const uint16_t length : {uint16_t{30000}, uint16_t{4096}, uint16_t{100}}) {
+        SCOPED_TRACE(length);
+        const Bytes program = Join(Doubling(length));
+        const HeapPeak peak;
+        ASSERT_TRUE(peak.Counts());
+        EXPECT_EQ(EvaluateExpression(IfrOpcode(program), context, result), Status::OutOfResources);
+        EXPECT_EQ(result, V());
+        EXPECT_LT(peak.Bytes(), size_t{1} << 20);
+    }
+}
+
+TEST_F(Expressions, ALackOfMemoryFailsOnlyThoseThatHoldMore) {
+    const Opcodes small = {S(C::kHello), S(C::kLo), Op(Catenate), Op(Length)};
+    const Opcodes large = {S(C::kLong), N(0), Op(Uint16, uint16_t{4000}), Op(Mid), Op(Length)};
+    context.hasRoom = false;
+    EXPECT_EQ(Evaluate(small), Status::Success);
+    EXPECT_EQ(result, V::Number(7));
+    EXPECT_EQ(Evaluate(large), Status::OutOfResources);
+    context.hasRoom = true;
+    EXPECT_EQ(Evaluate(large), Status::Success);
+    EXPECT_EQ(result, V::Number(4000));
 }
 
 TEST_F(Expressions, SideExpressionsMapAndChooseLikeTheOthers) {

@@ -19,8 +19,10 @@ public:
         kTrue,
         kLowerCaseRange,
         kPattern,
-        kHelloAgain
+        kHelloAgain,
+        kLong,  // as long as a driver may make a string
     };
+    static constexpr size_t kLongLength = 30000;
 
     /// A question's value is ten times its id.
     Status QuestionValueGet(uint16_t questionId, const Formset&, ExpressionValue& value) override {
@@ -40,14 +42,17 @@ public:
     std::optional<std::u16string> String(StringId id) override {
         constexpr std::array kTexts{u"Hello", u"lo",   u"a,b,c", u",",   u"is 0x1F!",
                                     u"31",    u"true", u"az",    u"h*O", u"Hello"};
+        if (id == kLong) return std::u16string(kLongLength, u'x');
         if (id == 0 || id > kTexts.size()) return std::nullopt;
         return kTexts[id - 1u];
     }
     efi::UnicodeCollationProtocol* Collation() override { return collation; }
+    bool HasRoomFor(size_t) override { return hasRoom; }
 
     ByteSpan rule;
     ExpressionValue stored;
     efi::UnicodeCollationProtocol* collation = nullptr;
+    bool hasRoom = true;
 };
 
 }  // namespace ovani::test

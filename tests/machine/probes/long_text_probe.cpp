@@ -1,0 +1,102 @@
+// A driver whose form has a condition that asks for more memory than the machine has: a string of its own of 30,000
+// characters, MID, then DUP after DUP. It opens the setup over that form, and says when the setup has returned.
+#include "board/forms/builder/formset_builder.h"
+#include "board/forms/form_driver.h"
+#include "platform/base/debug.h"
+#include "platform/base/protocols.h"
+#include "platform/libc/image.h"
+#include "platform/uefi/form_browser.h"
+#include "platform/uefi/runtime_services.h"
+
+namespace ovani {
+namespace {
+
+using efi::IfrOp;
+
+constexpr Guid kFormsetGuid = MakeGuid("3C85E1D2-0A4F-4B7E-9E61-52D7F0A8B394");
+constexpr efi::FormId kForm = 1;
+constexpr uint16_t kLongLength = 30000;
+constexpr size_t kDuplicates = 20000;
+
+enum Text : StringId { kLanguage = 1, kTitle, kHelp, kShown, kBehindCondition, kLong };
+
+struct LongTextSettings {
+    static constexpr char16_t kName[] = u"LongTextSettings";
+    static constexpr Guid kGuid = kFormsetGuid;
+    static constexpr uint32_t kAttributes = efi::kVariableNvBs;
+
+    uint8_t shown;
+    uint8_t behindCondition;
+};
+
+Bytes EnglishStrings() {
+    const std::u16string texts[] = {u"English",
+                                    u"Long Text",
+                                    u"A setting of the long-text driver.",
+                                    u"Always Shown",
+                                    u"Behind the Long Condition",
+                                    std::u16string(kLongLength, u'x')};
+    static constexpr char kTag[] = "en-US";
+    efi::HiiStringPackageHeader header{};
+    header.headerSize = header.stringsOffset = sizeof header + sizeof kTag;
+    header.languageName = kLanguage;
+    ByteWriter package;
+    package.Write(header).Append(BytesOf(kTag));
+    for (const std::u16string& text : texts) {
+        package.Write(efi::StringBlockType::Ucs2).Append(BytesOfElements(text)).U16(0);
+    }
+    package.Write(efi::StringBlockType::End);
+    package.Patch(0, efi::HiiPackageHeader::Make(efi::HiiPackageType::Strings, package.Size()));
+    return package.Take();
+}
+
+board::IfrNode Node(IfrOp op, ByteSpan fields = {}) {
+    return {.op = op, .fields = Bytes(fields.begin(), fields.end())};
+}
+
+board::Expression LongCondition() {
+    board::Expression condition{Node(IfrOp::StringRef1, BytesOf(StringId{kLong})), Node(IfrOp::Zero),
+                                Node(IfrOp::Uint16, BytesOf(kLongLength)), Node(IfrOp::Mid)};
+    condition.insert(condition.end(), kDuplicates, Node(IfrOp::Dup));
+    return condition;
+}
+
+class LongTextDriver final : public board::FormDriver {
+public:
+    Status Install() {
+        board::FormsetBuilder forms(kFormsetGuid, {kTitle, kHelp});
+        auto& settings = forms.Declare<LongTextSettings>({.route = board::Route::ConfigAccess});
+        forms.Form(kForm, kTitle, [&] {
+            forms.Checkbox(settings.shown, {kShown, kHelp}, true);
+            forms.SuppressIf(LongCondition(), [&] {
+                forms.Checkbox(settings.behindCondition, {kBehindCondition, kHelp}, false);
+            });
+        });
+        board::BuiltFormset built = forms.Build();
+        if (!built.error.empty()) return Status::Aborted;
+        const Bytes list = board::MakePackageList(kFormsetGuid, built.package, EnglishStrings());
+        return FormDriver::Install(list, std::move(built.variables));
+    }
+
+    Status SendForm() const {
+        auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
+        if (!browser) return Status::NotFound;
+        const efi::HiiHandle forms = Forms();
+        return browser->SendForm(browser, &forms, 1, &kFormsetGuid, 0, nullptr, nullptr);
+    }
+
+private:
+    Status Callback(const board::CallbackRequest&) override { return Status::Unsupported; }
+};
+
+LongTextDriver driver;
+
+}  // namespace
+
+Status ImageMain() {
+    RETURN_IF_FAILED(driver.Install());
+    DebugPrint("probe: setup returned %r\n", driver.SendForm());
+    return Status::Success;
+}
+
+}  // namespace ovani
