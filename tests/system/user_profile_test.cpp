@@ -202,7 +202,7 @@ TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
 }
 
 // The protocol's other graphical member, which other drivers use to ask for a line of text.
-TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferUpToItsSize) {
+TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferAndEndsItInside) {
     EnterSetup();
     static char16_t buffer[4] = {};
     Features().hotKeys.push_back({efi::kScanF8, [] {
@@ -217,7 +217,7 @@ TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferUpToItsSize) {
     firmware.Press(fake::kEnter);
     WaitForRest();
     EXPECT_FALSE(ShowsText(u"Edit Box"));
-    EXPECT_EQ(std::u16string_view(buffer, std::size(buffer)), u"abcd");
+    EXPECT_EQ(std::u16string_view(buffer, std::size(buffer)), std::u16string_view(u"abc", 4));
 }
 
 TEST_F(UserProfile, WithoutAStickThePageDoesNotOpen) {
