@@ -2,6 +2,7 @@
 // refusals of a file for another board and of a name that would leave the folder.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/profiles/profile_service.h"
@@ -18,6 +19,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 constexpr fake::Key kF2{efi::kScanF2, 0};
 constexpr fake::Key kCtrlF2 = fake::Key(efi::kScanF2, 0).With(efi::kLeftControlPressed);
@@ -177,6 +179,43 @@ TEST_F(UserProfile, AFailedSaveSaysSoAndKeepsTheProfileThatWasThere) {
     EXPECT_TRUE(ShowsText(u"USB flash drive with NTFS format is not supported."));
     Answer();
     EXPECT_EQ(*stick.files.Find(u"mine.CMO"), Ascii("BRASK-OLD"));
+}
+
+// The trial copy of a save takes no file of the user's, and whatever fails the drive keeps one whole profile.
+TEST_F(UserProfile, ASaveTouchesNoOtherFileAndAlwaysLeavesAWholeProfile) {
+    fake::Drive& stick = firmware.AddUsbDrive();
+    stick.files.Put(u"mine.new", Ascii("USER"));
+    stick.files.Put(u"mine.CMO", Ascii("BRASK-OLD"));
+    EnterSetup();
+    Open();
+    SaveAs(kF2, u"mine");
+    EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\mine.CMO"));
+    Answer();
+    EXPECT_THAT(stick.files.List(), UnorderedElementsAre(u"mine.new", u"mine.CMO"));
+    EXPECT_EQ(*stick.files.Find(u"mine.new"), Ascii("USER"));
+    const Bytes profile = *stick.files.Find(u"mine.CMO");
+    ASSERT_NE(profile, Ascii("BRASK-OLD"));
+
+    // A file system that cannot rename has the bytes written again under the name.
+    stick.files.renameFailure = Status::Unsupported;
+    stick.files.Put(u"mine.CMO", Ascii("BRASK-OLD"));
+    SaveAs(kF2, u"mine");
+    EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\mine.CMO"));
+    Answer();
+    EXPECT_THAT(stick.files.List(), UnorderedElementsAre(u"mine.new", u"mine.CMO"));
+    EXPECT_EQ(*stick.files.Find(u"mine.CMO"), profile);
+
+    // When that write fails too, the trial is the copy that stays.
+    stick.files.writeFailure = Status::DeviceError;
+    stick.files.writeFailureName = u"mine.CMO";
+    SaveAs(kF2, u"mine");
+    EXPECT_TRUE(ShowsText(u"OVANI User Profile failed to save the profile."));
+    Answer();
+    const std::vector<std::u16string> names = stick.files.List();
+    EXPECT_EQ(
+        std::ranges::count_if(names, [&](const std::u16string& name) { return *stick.files.Find(name) == profile; }),
+        1);
+    EXPECT_EQ(*stick.files.Find(u"mine.new"), Ascii("USER"));
 }
 
 TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
