@@ -14,6 +14,7 @@
 #include "setupui/dialogs/modal.h"
 #include "setupui/exit/change_list.h"
 #include "setupui/files/folder_browser.h"
+#include "setupui/profiles/profile_check.h"
 #include "setupui/session/session.h"
 #include "setupui/theme/theme.h"
 #include "setupui/tree/binding.h"
@@ -160,11 +161,14 @@ void FillDriveList() {
 
 // Loading.
 
+constexpr int64_t kProfileLoaded = 0;
+constexpr int64_t kProfileDamaged = -1;
+
 efi::StringId LoadResultText(int64_t result) {
     switch (result) {
-        case 0:
+        case kProfileLoaded:
             return str::kProfileLoaded;
-        case -1:
+        case kProfileDamaged:
             return str::kProfileDamaged;
         case -2:
             return str::kProfileOtherPlatform;
@@ -186,8 +190,15 @@ void LoadProfile(const FileDetails& entry) {
     if (contents.empty()) return Tell(str::kProfileBoxTitle, str::kProfileReadFailed);
     uint64_t size = contents.size();
     void* buffer = contents.data();
-    const int64_t result = profile.service(static_cast<uint64_t>(Operation::Load), &size, &buffer);
+    ProfileLoadCheck check;
+    int64_t result = profile.service(static_cast<uint64_t>(Operation::Load), &size, &buffer);
     DebugPrint("profile: loaded %s, %d bytes: %d\n", entry.name, contents.size(), result);
+    if (result != kProfileLoaded) {
+        check.Revert();
+    } else if (!check.Accept()) {
+        DebugPrint("profile: a value that its question does not offer\n");
+        result = kProfileDamaged;
+    }
     Tell(str::kProfileBoxTitle, LoadResultText(result));
 }
 

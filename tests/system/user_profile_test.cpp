@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "board/profiles/profile_service.h"
+#include "engine/forms/tables.h"
+#include "engine/variables/cache.h"
 #include "platform/base/protocols.h"
+#include "platform/base/services.h"
 #include "platform/base/strings.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/session/features.h"
@@ -125,6 +128,80 @@ TEST_F(UserProfile, RefusesAFileForAnotherBoardAndLeavesTheSettings) {
     Answer();
     Leave();
     EXPECT_EQ(Tuner(), u"Manual");
+}
+
+// A profile as a file made by hand for this board would hold it: the question's value set, the checksum made to fit.
+Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
+    const VariableRecord& variable = Tables().variables.at(question.variable);
+    board::ProfileHeader header;
+    std::memcpy(&header, file.data(), sizeof header);
+    size_t at = sizeof header;
+    for (uint16_t i = 0; i < header.settingCount; ++i) {
+        board::ProfileSettingHeader setting;
+        std::memcpy(&setting, &file.at(at), sizeof setting);
+        std::u16string name(setting.nameLength, u'\0');
+        std::memcpy(name.data(), &file.at(at + sizeof setting), name.size() * sizeof(char16_t));
+        at += sizeof setting + name.size() * sizeof(char16_t);
+        if (name == variable.name && setting.guid == variable.guid) file.at(at + question.valueOffset) = value;
+        at += setting.size;
+    }
+    uint32_t checksum = 0;
+    Boot().CalculateCrc32(&file[sizeof header], file.size() - sizeof header, &checksum);
+    header.bodyChecksum = checksum;
+    std::memcpy(file.data(), &header, sizeof header);
+    return file;
+}
+
+// Each value that a profile changes must be one that its question offers; a question that the user cannot change
+// keeps its value. Whether it can is decided by the values that the profile brings.
+TEST_F(UserProfile, AHandMadeFileSetsOnlyWhatTheFormsOffer) {
+    fake::Drive& stick = firmware.AddUsbDrive();
+    EnterSetup();
+    Open();
+    SaveAs(kF2, u"mine");
+    Answer();
+    Leave();
+    const Bytes saved = *stick.files.Find(u"mine.CMO");
+    const auto value = [&](std::u16string_view prompt) {
+        const ControlRecord& question = Control(prompt);
+        uint8_t byte = 0;
+        EXPECT_EQ(VariableFieldGet(question.variable, question.valueOffset, MutableBytesOf(byte)), Status::Success);
+        return byte;
+    };
+    const auto load = [&](const Bytes& file) {
+        stick.files.Put(u"mine.CMO", file);
+        Open();
+        Answer();
+        Answer();
+        const bool loaded = ShowsText(u"BIOS settings loaded successfully!");
+        EXPECT_TRUE(loaded || ShowsText(u"OVANI User Profile failed to load the profile."));
+        Answer();
+        Leave();
+        return loaded;
+    };
+    using Changes = std::vector<std::pair<std::u16string_view, uint8_t>>;
+    const struct {
+        Changes changes;
+        bool loaded;
+        uint8_t tuner, ratio, boost;
+    } cases[] = {
+        // No option of the tuner has this value; the valid change beside it is not taken either.
+        {{{u"Overclock Tuner", 0x77}, {u"Performance Boost", 1}}, false, 0, 36, 0},
+        {{{u"Performance Boost", 2}}, false, 0, 36, 0},
+        // The ratio is shown under the manual tuner, and 99 is beyond its maximum.
+        {{{u"Overclock Tuner", 1}, {u"CPU Core Ratio", 99}}, false, 0, 36, 0},
+        // Under the automatic tuner the ratio is hidden: it keeps its value while the rest is taken.
+        {{{u"CPU Core Ratio", 40}, {u"Performance Boost", 1}}, true, 0, 36, 1},
+        {{{u"Overclock Tuner", 1}, {u"CPU Core Ratio", 40}}, true, 1, 40, 0},
+    };
+    for (const auto& c : cases) {
+        Bytes file = saved;
+        for (const auto& [prompt, byte] : c.changes) file = WithValue(file, Control(prompt), byte);
+        EXPECT_EQ(load(file), c.loaded);
+        EXPECT_EQ(std::tuple(value(u"Overclock Tuner"), value(u"CPU Core Ratio"), value(u"Performance Boost")),
+                  std::tuple(c.tuner, c.ratio, c.boost));
+        ASSERT_TRUE(load(saved));
+    }
 }
 
 TEST_F(UserProfile, WritesTheSettingsListAsText) {
