@@ -32,6 +32,7 @@ void NoteSettingChanged() {
     HookCallAll(hook::kVariableFieldSet);
     changes.valuesChanged = true;
 }
+
 VariableCache working;
 VariableCache stored;
 VariableCache standardDefaults;

@@ -73,6 +73,8 @@ Status VariableFieldGet(uint32_t index, size_t offset, MutableByteSpan out, bool
 Status VariableFieldSet(uint32_t index, size_t offset, ByteSpan value);
 /// `VariableFieldSet`, unless the field holds that value already.
 Status VariableFieldUpdate(uint32_t index, size_t offset, ByteSpan value);
+/// Converts and caches like `VariableFieldSet`, but stores nothing and does not count as a change.
+Status VariableFieldSetQuiet(uint32_t index, size_t offset, ByteSpan value);
 
 /// While one lives, `VariableFieldSet` keeps to itself that a setting changed (hook 0xFFFF001A and `valuesChanged`),
 /// so that an edit which the question's driver refuses leaves no trace. `Release` tells what was kept back.
@@ -90,8 +92,6 @@ private:
     bool outerChanged_;
     bool released_ = false;
 };
-/// Converts and caches like `VariableFieldSet`, but stores nothing and does not count as a change.
-Status VariableFieldSetQuiet(uint32_t index, size_t offset, ByteSpan value);
 
 /// A copy of a working value; empty when there is none.
 Bytes VariableCacheCopy(uint32_t index);
