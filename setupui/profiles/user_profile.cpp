@@ -1,5 +1,6 @@
 #include "setupui/profiles/user_profile.h"
 
+#include "engine/forms/refresh_events.h"
 #include "engine/hii/strings.h"
 #include "gui/core/application.h"
 #include "include/firmware_identity.h"
@@ -181,6 +182,24 @@ efi::StringId LoadResultText(int64_t result) {
     }
 }
 
+/// The service's answer, or "damaged" for a file with a value that the forms do not offer. After a failure the working
+/// values are as they were.
+int64_t LoadThroughService(Bytes& contents) {
+    // No refresh event may act on a value before it has been checked.
+    const RefreshHold hold;
+    ProfileLoadCheck check;
+    uint64_t size = contents.size();
+    void* buffer = contents.data();
+    const int64_t result = profile.service(static_cast<uint64_t>(Operation::Load), &size, &buffer);
+    if (result != kProfileLoaded) {
+        check.Revert();
+        return result;
+    }
+    if (check.Accept()) return result;
+    DebugPrint("profile: a value that its question does not offer\n");
+    return kProfileDamaged;
+}
+
 void LoadProfile(const FileDetails& entry) {
     if (!Ask(str::kProfileBoxTitle, str::kProfileAskLoad)) return;
     File file = OpenVolumeFile(Volumes(), profile.browser.Folder() + entry.name, FileAccess::Read);
@@ -188,17 +207,8 @@ void LoadProfile(const FileDetails& entry) {
     Bytes contents = ReadWholeFile(file, kMaxProfileSize);
     file.Close();
     if (contents.empty()) return Tell(str::kProfileBoxTitle, str::kProfileReadFailed);
-    uint64_t size = contents.size();
-    void* buffer = contents.data();
-    ProfileLoadCheck check;
-    int64_t result = profile.service(static_cast<uint64_t>(Operation::Load), &size, &buffer);
+    const int64_t result = LoadThroughService(contents);
     DebugPrint("profile: loaded %s, %d bytes: %d\n", entry.name, contents.size(), result);
-    if (result != kProfileLoaded) {
-        check.Revert();
-    } else if (!check.Accept()) {
-        DebugPrint("profile: a value that its question does not offer\n");
-        result = kProfileDamaged;
-    }
     Tell(str::kProfileBoxTitle, LoadResultText(result));
 }
 
