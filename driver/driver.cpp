@@ -16,6 +16,7 @@
 #include "post/controls/marked_control_actions.h"
 #include "post/flow/flow_state.h"
 #include "post/flow/post_flow.h"
+#include "post/flow/post_keys.h"
 #include "post/platform/setup_utility.h"
 #include "post/screen/boot_graphics_table.h"
 #include "post/screen/logo.h"
@@ -140,6 +141,12 @@ void BindDrivePasswords(SetupFeatures& features) {
     };
 }
 
+// The driver is unloaded after this: no notify function or protocol of it may stay behind.
+void WithdrawPost() {
+    UnregisterConsoleNotifies();
+    UninstallSetupStatusProtocol();
+}
+
 // The members of the setup utility protocol through which other drivers reach the graphical setup's pages.
 void BindSetupUtility() {
     BindSetupUtilityGraphics(
@@ -162,6 +169,7 @@ Status StartDriver(efi::Handle image) {
     return SetupEngineEntry(image, {.services = postServices,
                                     .bootLogo = bootLogo,
                                     .registerConsoleNotifies = RegisterConsoleNotifies,
+                                    .withdraw = WithdrawPost,
                                     .flowNesting = PostFlowNesting});
 }
 

@@ -223,8 +223,18 @@ Status ChangeControlValue(const ControlRecord& control, ByteSpan value) {
     // A short text must not end in the rest of the old one. An order has as many entries as it is given.
     FieldValue padded(field, Bytes(var::IsOrder(field.variable) ? std::min(value.size(), field.width) : field.width));
     CopyBytes(padded.bytes, value);
+    ChangeHold hold;
     RETURN_IF_FAILED(VariableFieldSet(field.variable, field.offset, padded.bytes));
-    if (edit.oldValue) RETURN_IF_FAILED(QuestionCallback(control, CallbackAction::Changing, std::move(edit)).Run());
+    if (edit.oldValue) {
+        const FieldValue before(field, edit.oldValue->bytes);
+        const Status status = QuestionCallback(control, CallbackAction::Changing, std::move(edit)).Run();
+        // After a refusal the old value is back; what a driver answered with NOT_FOUND stays, and is a change.
+        if (Failed(status)) {
+            if (Snapshot(field).bytes != before.bytes) hold.Release();
+            return status;
+        }
+    }
+    hold.Release();
     Changes().resetRequired |= needsReset;
     return Status::Success;
 }

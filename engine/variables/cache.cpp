@@ -1,6 +1,7 @@
 #include "engine/variables/cache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot_order/order_edit.h"
 #include "engine/core/hooks.h"
@@ -16,6 +17,22 @@ namespace ovani {
 namespace {
 
 ChangeFlags changes;
+
+struct HeldChange {
+    bool holding = false;
+    bool changed = false;
+};
+HeldChange held;
+
+void NoteSettingChanged() {
+    if (held.holding) {
+        held.changed = true;
+        return;
+    }
+    HookCallAll(hook::kVariableFieldSet);
+    changes.valuesChanged = true;
+}
+
 VariableCache working;
 VariableCache stored;
 VariableCache standardDefaults;
@@ -202,11 +219,21 @@ Status VariableFieldSet(uint32_t index, size_t offset, ByteSpan value) {
     if (index == var::kLanguage && FirstWord(value) >= Languages().size()) return Status::InvalidParameter;
     const Status status =
         index == var::kLanguage ? SetAndStoreLanguage(value) : VariableFieldSetQuiet(index, offset, value);
-    if (!var::IsInternal(index)) {
-        HookCallAll(hook::kVariableFieldSet);
-        changes.valuesChanged = true;
-    }
+    if (!var::IsInternal(index)) NoteSettingChanged();
     return status;
+}
+
+ChangeHold::ChangeHold() : outerHolding_(held.holding), outerChanged_(held.changed) { held = {.holding = true}; }
+
+ChangeHold::~ChangeHold() {
+    if (!released_) held = {.holding = outerHolding_, .changed = outerChanged_};
+}
+
+void ChangeHold::Release() {
+    if (std::exchange(released_, true)) return;
+    const bool changed = held.changed;
+    held = {.holding = outerHolding_, .changed = outerChanged_};
+    if (changed) NoteSettingChanged();
 }
 
 Status VariableFieldUpdate(uint32_t index, size_t offset, ByteSpan value) {

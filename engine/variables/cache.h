@@ -76,6 +76,23 @@ Status VariableFieldUpdate(uint32_t index, size_t offset, ByteSpan value);
 /// Converts and caches like `VariableFieldSet`, but stores nothing and does not count as a change.
 Status VariableFieldSetQuiet(uint32_t index, size_t offset, ByteSpan value);
 
+/// While one lives, `VariableFieldSet` keeps to itself that a setting changed (hook 0xFFFF001A and `valuesChanged`),
+/// so that an edit which the question's driver refuses leaves no trace. `Release` tells what was kept back.
+class ChangeHold {
+public:
+    ChangeHold();
+    ~ChangeHold();
+    ChangeHold(const ChangeHold&) = delete;
+    ChangeHold& operator=(const ChangeHold&) = delete;
+
+    void Release();
+
+private:
+    bool outerHolding_;
+    bool outerChanged_;
+    bool released_ = false;
+};
+
 /// A copy of a working value; empty when there is none.
 Bytes VariableCacheCopy(uint32_t index);
 /// The working value if there is one, else the stored one.

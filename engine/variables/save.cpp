@@ -92,10 +92,8 @@ void ApplyControlDefault(const ControlRecord& control, const VariableCache& defa
     const QuestionField field = FieldOf(control);
     if (control.type == ControlType::Password || passwords.Overlaps(field)) return;
     const bool expressionDefault = control.flags.expressionDefault;
-    if (control.flags.callback &&
-        FormCallbackForControl(control, CallbackAction::DefaultStandard) != Status::Unsupported) {
-        return;
-    }
+    // Only a driver that answers with success has loaded the default itself; after any failure the forms' own applies.
+    if (control.flags.callback && Succeeded(FormCallbackForControl(control, CallbackAction::DefaultStandard))) return;
     const auto value = Slice(defaults.View(field.variable), field.offset, field.width);
     if (expressionDefault || !value || value->empty() || var::IsKeptByDefaults(field.variable)) return;
     if (var::IsOrder(field.variable)) return ApplyDefaultOrder(field.variable, defaults.View(field.variable));

@@ -35,7 +35,8 @@ struct SetupUtilityProtocol {
     /// Bits set while the graphical edit box runs a nested action.
     uint64_t (*GetEditBoxState)();
     uint64_t (*ReturnZero)();
-    /// The graphical setup's text-entry dialog; `size` counts characters. A null handle shows the setup's own texts.
+    /// The graphical setup's text-entry dialog; `size` counts characters, the terminator among them, which is always
+    /// written. A null handle shows the setup's own texts.
     void (*ShowEditBox)(efi::HiiHandle strings, StringId title, StringId prompt, char16_t* buffer, uint64_t size);
     /// The graphical setup's user-profile page, modal; LoadError when no USB drive is there.
     Status (*LaunchUserProfile)(ProfileService service);

@@ -26,6 +26,7 @@ constexpr uint16_t kScanF8 = 0x12;
 
 const void* passwordPolicy = nullptr;
 bool bootMenuAnnounced = false;
+efi::Handle setupStatusHandle = nullptr;
 
 bool NoModifier(const KeyRecord& key) { return KeyShiftStateMatches(key.shiftState, 0); }
 
@@ -92,10 +93,14 @@ std::optional<uint16_t>& ChosenHotKeyOption() {
 }
 
 Status InstallSetupStatusProtocol() {
-    efi::Handle handle = nullptr;
-    RETURN_IF_FAILED(InstallProtocol(handle, setupStatus));
+    RETURN_IF_FAILED(InstallProtocol(setupStatusHandle, setupStatus));
     passwordPolicy = LocateProtocol(kPasswordPolicyGuid);
     return passwordPolicy ? Status::Success : Status::NotFound;
+}
+
+void UninstallSetupStatusProtocol() {
+    if (!setupStatusHandle) return;
+    if (Succeeded(UninstallProtocol(setupStatusHandle, setupStatus))) setupStatusHandle = nullptr;
 }
 
 const void* PasswordPolicy() { return passwordPolicy; }

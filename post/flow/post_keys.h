@@ -16,6 +16,8 @@ std::optional<uint16_t>& ChosenHotKeyOption();
 
 /// Hook 0xFFFF0005.
 Status InstallSetupStatusProtocol();
+/// When the driver does not stay: other drivers must not call into it.
+void UninstallSetupStatusProtocol();
 
 /// The platform's password policy, null when it has none: byte 0 zero, or byte 0x45 one, asks the POST password.
 const void* PasswordPolicy();

@@ -310,6 +310,11 @@ Status RegisterConsoleNotifies() {
     return Status::Success;
 }
 
+void UnregisterConsoleNotifies() {
+    for (ConsoleDevice& device : consoleDevices) device.notify.Close();
+    graphicsNotify.Close();
+}
+
 void ShowSignOn() {
     BuildLanguageList();
     const std::optional<PasswordRecord> record = ReadPasswordRecord();

@@ -11,6 +11,8 @@ namespace ovani {
 
 /// The last step of the driver's start-up.
 Status RegisterConsoleNotifies();
+/// Closes what `RegisterConsoleNotifies` opened, when the driver does not stay.
+void UnregisterConsoleNotifies();
 
 /// The start of the POST display. Runs once from the console notify; the flow and the browser may run it again.
 void ShowSignOn();

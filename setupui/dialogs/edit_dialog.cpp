@@ -51,12 +51,16 @@ std::optional<std::u16string> AskForText(std::u16string_view title, std::u16stri
 }
 
 void ShowEditBox(efi::HiiHandle strings, StringId title, StringId prompt, char16_t* buffer, uint64_t size) {
-    if (!buffer) return;
-    const auto room = static_cast<uint16_t>(std::min<uint64_t>(size, UINT16_MAX));
-    const std::u16string_view initial(buffer, std::find(buffer, buffer + room, u'\0'));
-    const auto text = strings ? AskForText(GetString(strings, title), GetString(strings, prompt), initial, room)
-                              : AskForText(GetString(str::kEditBox), GetString(str::kEditBoxPrompt), initial, room);
-    if (text) std::copy_n(text->c_str(), std::min<size_t>(text->size() + 1, room), buffer);
+    // The caller reads its buffer as a string, so one of its characters is kept for the terminator.
+    if (!buffer || size == 0) return;
+    const auto length = static_cast<uint16_t>(std::min<uint64_t>(size - 1, UINT16_MAX));
+    const std::u16string_view initial(buffer, std::find(buffer, buffer + length, u'\0'));
+    const auto text = strings ? AskForText(GetString(strings, title), GetString(strings, prompt), initial, length)
+                              : AskForText(GetString(str::kEditBox), GetString(str::kEditBoxPrompt), initial, length);
+    if (!text) return;
+    const size_t kept = std::min<size_t>(text->size(), length);
+    std::copy_n(text->data(), kept, buffer);
+    buffer[kept] = u'\0';
 }
 
 }  // namespace ovani

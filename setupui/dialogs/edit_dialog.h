@@ -12,8 +12,8 @@ namespace ovani {
 std::optional<std::u16string> AskForText(std::u16string_view title, std::u16string_view prompt,
                                          std::u16string_view initial, uint16_t maximumLength);
 
-/// The same for other drivers; without `strings` the dialog has its own title and prompt. `size` is the most characters
-/// that can be typed and the most that are written, so a text of that length gets no terminator.
+/// The same for other drivers; without `strings` the dialog has its own title and prompt. `size` counts the buffer's
+/// characters with the terminator, which is always written: at most `size` - 1 can be typed.
 void ShowEditBox(efi::HiiHandle strings, StringId title, StringId prompt, char16_t* buffer, uint64_t size);
 
 }  // namespace ovani

@@ -1,5 +1,6 @@
 #include "setupui/profiles/user_profile.h"
 
+#include "engine/forms/refresh_events.h"
 #include "engine/hii/strings.h"
 #include "gui/core/application.h"
 #include "include/firmware_identity.h"
@@ -14,6 +15,7 @@
 #include "setupui/dialogs/modal.h"
 #include "setupui/exit/change_list.h"
 #include "setupui/files/folder_browser.h"
+#include "setupui/profiles/profile_check.h"
 #include "setupui/session/session.h"
 #include "setupui/theme/theme.h"
 #include "setupui/tree/binding.h"
@@ -160,11 +162,14 @@ void FillDriveList() {
 
 // Loading.
 
+constexpr int64_t kProfileLoaded = 0;
+constexpr int64_t kProfileDamaged = -1;
+
 efi::StringId LoadResultText(int64_t result) {
     switch (result) {
-        case 0:
+        case kProfileLoaded:
             return str::kProfileLoaded;
-        case -1:
+        case kProfileDamaged:
             return str::kProfileDamaged;
         case -2:
             return str::kProfileOtherPlatform;
@@ -177,6 +182,24 @@ efi::StringId LoadResultText(int64_t result) {
     }
 }
 
+/// The service's answer, or "damaged" for a file with a value that the forms do not offer. After a failure the working
+/// values are as they were.
+int64_t LoadThroughService(Bytes& contents) {
+    // No refresh event may act on a value before it has been checked.
+    const RefreshHold hold;
+    ProfileLoadCheck check;
+    uint64_t size = contents.size();
+    void* buffer = contents.data();
+    const int64_t result = profile.service(static_cast<uint64_t>(Operation::Load), &size, &buffer);
+    if (result != kProfileLoaded) {
+        check.Revert();
+        return result;
+    }
+    if (check.Accept()) return result;
+    DebugPrint("profile: a value that its question does not offer\n");
+    return kProfileDamaged;
+}
+
 void LoadProfile(const FileDetails& entry) {
     if (!Ask(str::kProfileBoxTitle, str::kProfileAskLoad)) return;
     File file = OpenVolumeFile(Volumes(), profile.browser.Folder() + entry.name, FileAccess::Read);
@@ -184,9 +207,7 @@ void LoadProfile(const FileDetails& entry) {
     Bytes contents = ReadWholeFile(file, kMaxProfileSize);
     file.Close();
     if (contents.empty()) return Tell(str::kProfileBoxTitle, str::kProfileReadFailed);
-    uint64_t size = contents.size();
-    void* buffer = contents.data();
-    const int64_t result = profile.service(static_cast<uint64_t>(Operation::Load), &size, &buffer);
+    const int64_t result = LoadThroughService(contents);
     DebugPrint("profile: loaded %s, %d bytes: %d\n", entry.name, contents.size(), result);
     Tell(str::kProfileBoxTitle, LoadResultText(result));
 }
@@ -207,33 +228,54 @@ std::optional<Bytes> SavedProfile() {
 
 enum class WriteResult { Written, NotCreated, Failed };
 
-/// Writes the whole file at `path`. The bytes go to a file beside it first, which takes the name only once it holds
-/// them all, so a drive that cannot take them keeps the file that was there, and the old file never goes before the
-/// new one exists. The trial's name has no profile extension, so a trial left by a power cut is never listed.
-WriteResult WriteReplacing(const std::u16string& path, ByteSpan contents) {
-    const size_t leaf = path.rfind(u'\\') + 1;
-    const std::u16string trial = path.substr(0, path.rfind(u'.')) + u".new";
-    File file = ReplaceVolumeFile(Volumes(), trial);
+/// How many names beside a file are tried for its trial copy.
+constexpr int kTrialNames = 10;
+
+bool VolumeFileExists(std::u16string_view path) {
+    return static_cast<bool>(OpenVolumeFile(Volumes(), path, FileAccess::Read));
+}
+
+/// A name beside `path` that no file has, so that the trial overwrites nothing of the user's. It keeps no profile
+/// extension, so a trial left by a power cut is never listed. None when every name is taken.
+std::optional<std::u16string> TrialPath(const std::u16string& path) {
+    const std::u16string stem = path.substr(0, path.rfind(u'.'));
+    for (int number = 0; number < kTrialNames; ++number) {
+        std::u16string trial = Format(u"%s.~%d", stem, number);
+        if (!VolumeFileExists(trial)) return trial;
+    }
+    return std::nullopt;
+}
+
+/// Writes a whole file under `path`, which `file` then holds open; the partial file goes after a failure.
+WriteResult WriteNew(const std::u16string& path, ByteSpan contents, File& file) {
+    file = ReplaceVolumeFile(Volumes(), path);
     if (!file) return WriteResult::NotCreated;
     if (Failed(WriteWholeFile(file, contents))) {
         (void)file.Delete();
         return WriteResult::Failed;
     }
+    return WriteResult::Written;
+}
+
+/// Writes the whole file at `path`. The bytes go to a trial file beside it first, and the file that was there goes
+/// only once the trial holds them all: at every moment the drive keeps one whole copy, the old or the new.
+WriteResult WriteReplacing(const std::u16string& path, ByteSpan contents) {
+    const auto trialPath = TrialPath(path);
+    if (!trialPath) return WriteResult::Failed;
+    File file;
+    if (const WriteResult trial = WriteNew(*trialPath, contents, file); trial != WriteResult::Written) return trial;
     if (File old = OpenVolumeFile(Volumes(), path, FileAccess::Create); old && Failed(old.Delete())) {
         (void)file.Delete();
         return WriteResult::Failed;
     }
-    if (Succeeded(file.Rename(std::u16string_view(path).substr(leaf)))) return WriteResult::Written;
+    if (Succeeded(file.Rename(std::u16string_view(path).substr(path.rfind(u'\\') + 1)))) return WriteResult::Written;
 
-    // A file system that cannot rename gets the bytes written again under the name.
-    (void)file.Delete();
-    File named = ReplaceVolumeFile(Volumes(), path);
-    if (!named) return WriteResult::NotCreated;
-    if (Failed(WriteWholeFile(named, contents))) {
-        (void)named.Delete();
-        return WriteResult::Failed;
-    }
-    return WriteResult::Written;
+    // A file system that cannot rename gets the bytes written again under the name; until they stand there, the
+    // trial is the one copy of them.
+    File named;
+    const WriteResult result = WriteNew(path, contents, named);
+    if (result == WriteResult::Written) (void)file.Delete();
+    return result;
 }
 
 void Saved(const std::u16string& path, WriteResult result) {

@@ -145,9 +145,18 @@ Status CommitDateOrTime(const ControlRecord& control, const efi::Time& edited) {
     const bool inVariable =
         (control.opcode.As<efi::IfrDateTime>().flags & efi::kIfrStorageMask) == efi::kIfrStorageNormal;
     const bool asksDriver = inVariable && control.flags.callback;
+    // As with every other question, a date or time that the driver refuses leaves no change behind.
+    ChangeHold hold;
+    const QuestionField field = FieldOf(control);
+    Bytes before(field.width);
+    if (asksDriver) VariableFieldGet(field.variable, field.offset, before);
     SaveValueBeforeChange(asksDriver ? &control : nullptr);
     RETURN_IF_FAILED(WriteDateTimeControl(control, time));
-    return asksDriver ? FormCallbackForControl(control, CallbackAction::Changing) : Status::Success;
+    const Status status = asksDriver ? FormCallbackForControl(control, CallbackAction::Changing) : Status::Success;
+    Bytes after(field.width);
+    if (Succeeded(status) || (Succeeded(VariableFieldGet(field.variable, field.offset, after)) && after != before))
+        hold.Release();
+    return status;
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // refusals of a file for another board and of a name that would leave the folder.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/profiles/profile_service.h"
+#include "engine/forms/tables.h"
+#include "engine/variables/cache.h"
 #include "platform/base/protocols.h"
+#include "platform/base/services.h"
 #include "platform/base/strings.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/session/features.h"
@@ -18,6 +22,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 constexpr fake::Key kF2{efi::kScanF2, 0};
 constexpr fake::Key kCtrlF2 = fake::Key(efi::kScanF2, 0).With(efi::kLeftControlPressed);
@@ -125,6 +130,80 @@ TEST_F(UserProfile, RefusesAFileForAnotherBoardAndLeavesTheSettings) {
     EXPECT_EQ(Tuner(), u"Manual");
 }
 
+// A profile as a file made by hand for this board would hold it: the question's value set, the checksum made to fit.
+Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
+    const VariableRecord& variable = Tables().variables.at(question.variable);
+    board::ProfileHeader header;
+    std::memcpy(&header, file.data(), sizeof header);
+    size_t at = sizeof header;
+    for (uint16_t i = 0; i < header.settingCount; ++i) {
+        board::ProfileSettingHeader setting;
+        std::memcpy(&setting, &file.at(at), sizeof setting);
+        std::u16string name(setting.nameLength, u'\0');
+        std::memcpy(name.data(), &file.at(at + sizeof setting), name.size() * sizeof(char16_t));
+        at += sizeof setting + name.size() * sizeof(char16_t);
+        if (name == variable.name && setting.guid == variable.guid) file.at(at + question.valueOffset) = value;
+        at += setting.size;
+    }
+    uint32_t checksum = 0;
+    Boot().CalculateCrc32(&file[sizeof header], file.size() - sizeof header, &checksum);
+    header.bodyChecksum = checksum;
+    std::memcpy(file.data(), &header, sizeof header);
+    return file;
+}
+
+// Each value that a profile changes must be one that its question offers; a question that the user cannot change
+// keeps its value. Whether it can is decided by the values that the profile brings.
+TEST_F(UserProfile, AHandMadeFileSetsOnlyWhatTheFormsOffer) {
+    fake::Drive& stick = firmware.AddUsbDrive();
+    EnterSetup();
+    Open();
+    SaveAs(kF2, u"mine");
+    Answer();
+    Leave();
+    const Bytes saved = *stick.files.Find(u"mine.CMO");
+    const auto value = [&](std::u16string_view prompt) {
+        const ControlRecord& question = Control(prompt);
+        uint8_t byte = 0;
+        EXPECT_EQ(VariableFieldGet(question.variable, question.valueOffset, MutableBytesOf(byte)), Status::Success);
+        return byte;
+    };
+    const auto load = [&](const Bytes& file) {
+        stick.files.Put(u"mine.CMO", file);
+        Open();
+        Answer();
+        Answer();
+        const bool loaded = ShowsText(u"BIOS settings loaded successfully!");
+        EXPECT_TRUE(loaded || ShowsText(u"OVANI User Profile failed to load the profile."));
+        Answer();
+        Leave();
+        return loaded;
+    };
+    using Changes = std::vector<std::pair<std::u16string_view, uint8_t>>;
+    const struct {
+        Changes changes;
+        bool loaded;
+        uint8_t tuner, ratio, boost;
+    } cases[] = {
+        // No option of the tuner has this value; the valid change beside it is not taken either.
+        {{{u"Overclock Tuner", 0x77}, {u"Performance Boost", 1}}, false, 0, 36, 0},
+        {{{u"Performance Boost", 2}}, false, 0, 36, 0},
+        // The ratio is shown under the manual tuner, and 99 is beyond its maximum.
+        {{{u"Overclock Tuner", 1}, {u"CPU Core Ratio", 99}}, false, 0, 36, 0},
+        // Under the automatic tuner the ratio is hidden: it keeps its value while the rest is taken.
+        {{{u"CPU Core Ratio", 40}, {u"Performance Boost", 1}}, true, 0, 36, 1},
+        {{{u"Overclock Tuner", 1}, {u"CPU Core Ratio", 40}}, true, 1, 40, 0},
+    };
+    for (const auto& c : cases) {
+        Bytes file = saved;
+        for (const auto& [prompt, byte] : c.changes) file = WithValue(file, Control(prompt), byte);
+        EXPECT_EQ(load(file), c.loaded);
+        EXPECT_EQ(std::tuple(value(u"Overclock Tuner"), value(u"CPU Core Ratio"), value(u"Performance Boost")),
+                  std::tuple(c.tuner, c.ratio, c.boost));
+        ASSERT_TRUE(load(saved));
+    }
+}
+
 TEST_F(UserProfile, WritesTheSettingsListAsText) {
     fake::Drive& stick = firmware.AddUsbDrive();
     EnterSetup();
@@ -179,6 +258,43 @@ TEST_F(UserProfile, AFailedSaveSaysSoAndKeepsTheProfileThatWasThere) {
     EXPECT_EQ(*stick.files.Find(u"mine.CMO"), Ascii("BRASK-OLD"));
 }
 
+// The trial copy of a save takes no file of the user's, and whatever fails the drive keeps one whole profile.
+TEST_F(UserProfile, ASaveTouchesNoOtherFileAndAlwaysLeavesAWholeProfile) {
+    fake::Drive& stick = firmware.AddUsbDrive();
+    stick.files.Put(u"mine.new", Ascii("USER"));
+    stick.files.Put(u"mine.CMO", Ascii("BRASK-OLD"));
+    EnterSetup();
+    Open();
+    SaveAs(kF2, u"mine");
+    EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\mine.CMO"));
+    Answer();
+    EXPECT_THAT(stick.files.List(), UnorderedElementsAre(u"mine.new", u"mine.CMO"));
+    EXPECT_EQ(*stick.files.Find(u"mine.new"), Ascii("USER"));
+    const Bytes profile = *stick.files.Find(u"mine.CMO");
+    ASSERT_NE(profile, Ascii("BRASK-OLD"));
+
+    // A file system that cannot rename has the bytes written again under the name.
+    stick.files.renameFailure = Status::Unsupported;
+    stick.files.Put(u"mine.CMO", Ascii("BRASK-OLD"));
+    SaveAs(kF2, u"mine");
+    EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\mine.CMO"));
+    Answer();
+    EXPECT_THAT(stick.files.List(), UnorderedElementsAre(u"mine.new", u"mine.CMO"));
+    EXPECT_EQ(*stick.files.Find(u"mine.CMO"), profile);
+
+    // When that write fails too, the trial is the copy that stays.
+    stick.files.writeFailure = Status::DeviceError;
+    stick.files.writeFailureName = u"mine.CMO";
+    SaveAs(kF2, u"mine");
+    EXPECT_TRUE(ShowsText(u"OVANI User Profile failed to save the profile."));
+    Answer();
+    const std::vector<std::u16string> names = stick.files.List();
+    EXPECT_EQ(
+        std::ranges::count_if(names, [&](const std::u16string& name) { return *stick.files.Find(name) == profile; }),
+        1);
+    EXPECT_EQ(*stick.files.Find(u"mine.new"), Ascii("USER"));
+}
+
 TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
     firmware.AddUsbDrive();
     EnterSetup();
@@ -202,7 +318,7 @@ TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
 }
 
 // The protocol's other graphical member, which other drivers use to ask for a line of text.
-TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferUpToItsSize) {
+TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferAndEndsItInside) {
     EnterSetup();
     static char16_t buffer[4] = {};
     Features().hotKeys.push_back({efi::kScanF8, [] {
@@ -217,7 +333,7 @@ TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferUpToItsSize) {
     firmware.Press(fake::kEnter);
     WaitForRest();
     EXPECT_FALSE(ShowsText(u"Edit Box"));
-    EXPECT_EQ(std::u16string_view(buffer, std::size(buffer)), u"abcd");
+    EXPECT_EQ(std::u16string_view(buffer, std::size(buffer)), std::u16string_view(u"abc", 4));
 }
 
 TEST_F(UserProfile, WithoutAStickThePageDoesNotOpen) {

@@ -1,6 +1,7 @@
 #include "engine/questions/callbacks.h"
 
 #include "engine/browser/form_browser.h"
+#include "engine/core/hooks.h"
 #include "engine/core/startup.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/loader.h"
@@ -60,21 +61,28 @@ TEST_F(Callbacks, ChangingSeesTheOldValueAndChangedTheNew) {
     EXPECT_EQ(StoredData()[0], 3);
 }
 
+int settingsChanged = 0;
+void CountSettingChange() { ++settingsChanged; }
+
 TEST_F(Callbacks, TheAnswerToChangingDecidesTheValue) {
+    static constexpr HookEntry kHooks[] = {Register<CountSettingChange>(hook::kVariableFieldSet)};
+    SetHookTable(kHooks);
     Open({Numeric({.id = 1, .store = kData, .flags = efi::kIfrQuestionCallback | efi::kIfrQuestionResetRequired})});
     const struct {
         Status answer;
         uint64_t value;
         bool accepted;
+        bool changed;
     } cases[] = {
-        {Status::Success, 8, true},
-        {Status::Unsupported, 8, true},
-        {Status::NotFound, 8, false},
-        {Status::AccessDenied, 0, false},
+        {Status::Success, 8, true, true},
+        {Status::Unsupported, 8, true, true},
+        {Status::NotFound, 8, false, true},
+        {Status::AccessDenied, 0, false, false},
     };
     for (const auto& c : cases) {
         VariableFieldSet(Question(1).variable, 0, Bytes{0});
         Changes() = {};
+        settingsChanged = 0;
         driver.actions.clear();
         driver.onCall = [&](const Call& call) {
             call.Value() += 1;
@@ -84,6 +92,8 @@ TEST_F(Callbacks, TheAnswerToChangingDecidesTheValue) {
         EXPECT_EQ(Value(1), c.value);
         EXPECT_EQ(driver.actions.size(), c.accepted ? 2u : 1u);
         EXPECT_EQ(Changes().resetRequired, c.accepted);
+        // A refused edit leaves no trace at all.
+        EXPECT_EQ(std::pair(Changes().valuesChanged, settingsChanged), std::pair(c.changed, c.changed ? 1 : 0));
     }
 }
 

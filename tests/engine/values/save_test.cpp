@@ -166,14 +166,16 @@ TEST_F(Defaults, ComeFromTheFormsUnderTheDefaultImageAndWaitForASave) {
     EXPECT_EQ(firmware.variables.writeLog, Names(2, u"loaded"));
 }
 
-TEST_F(Defaults, ADriverThatHandlesThemKeepsItsValue) {
-    Open({Setting(1, kData, 0, efi::kIfrQuestionCallback), Setting(2, kData, 1, efi::kIfrQuestionCallback)});
+TEST_F(Defaults, OnlyADriverThatAnswersWithSuccessKeepsItsValue) {
+    static constexpr Status kAnswers[] = {Status::Success, Status::Unsupported, Status::NotFound, Status::DeviceError};
+    Open({Setting(1, kData, 0, efi::kIfrQuestionCallback), Setting(2, kData, 1, efi::kIfrQuestionCallback),
+          Setting(3, kData, 2, efi::kIfrQuestionCallback), Setting(4, kData, 3, efi::kIfrQuestionCallback)});
     driver.onCall = [](const ScriptedDriver::Call& call) {
         call.Value() = 77;
-        return call.question == 1 ? Status::Success : Status::Unsupported;
+        return kAnswers[call.question - 1];
     };
     ApplyDefaults(StandardDefaults());
-    EXPECT_EQ(std::pair(Value(1), Value(2)), std::pair(uint64_t{77}, uint64_t{12}));
+    EXPECT_EQ((std::vector{Value(1), Value(2), Value(3), Value(4)}), (std::vector<uint64_t>{77, 12, 13, 14}));
 }
 
 TEST_F(Defaults, NoKindOfThemTouchesAPassword) {

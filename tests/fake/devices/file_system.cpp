@@ -160,7 +160,9 @@ private:
     Status CheckWritable() {
         if (!volume_.present) return Status::NoMedia;
         if (volume_.readOnly) return Status::WriteProtected;
-        return writable_ ? volume_.writeFailure : Status::AccessDenied;
+        if (!writable_) return Status::AccessDenied;
+        const bool failing = volume_.writeFailureName.empty() || node_->name == volume_.writeFailureName;
+        return failing ? volume_.writeFailure : Status::Success;
     }
 
     Status Resize(uint64_t size) {
@@ -213,6 +215,7 @@ private:
         RETURN_IF_FAILED(CheckWritable());
         const Node* namesake = node_->parent ? node_->parent->Child(name) : nullptr;
         if (namesake && namesake != node_.get()) return Status::AccessDenied;
+        if (name != node_->name) RETURN_IF_FAILED(volume_.renameFailure);
         node_->name = name;
         return node_->isFolder ? Status::Success : Resize(info.fileSize);
     }

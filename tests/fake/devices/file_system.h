@@ -32,6 +32,10 @@ public:
     /// What reading and writing the data of a file answer, unless it is Success.
     Status readFailure = Status::Success;
     Status writeFailure = Status::Success;
+    /// When not empty, only the file of this name in any folder answers `writeFailure`.
+    std::u16string writeFailureName;
+    /// What renaming a file answers, unless it is Success: not every file system can rename.
+    Status renameFailure = Status::Success;
     /// Once false, everything but closing answers NoMedia.
     bool present = true;
 

@@ -1,0 +1,27 @@
+// A profile comes from a file that anybody can write, so what a profile service loaded into the working values is
+// kept only as far as the forms allow it: a value that a question changes must be one that it offers, and a
+// question that the user cannot change now keeps its value.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/bytes.h"
+
+namespace ovani {
+
+/// The working values as they were before a profile was loaded into them.
+class ProfileLoadCheck {
+public:
+    ProfileLoadCheck();
+
+    /// Puts back what the profile changed in questions that are read-only, hidden, grayed out or the administrator's,
+    /// and keeps the rest. When a changed value is none that its question offers, everything is put back: false.
+    [[nodiscard]] bool Accept();
+    /// Every working value as it was.
+    void Revert();
+
+private:
+    std::vector<Bytes> before_;
+};
+
+}  // namespace ovani
