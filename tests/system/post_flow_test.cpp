@@ -184,6 +184,20 @@ TEST_F(PostFlowRoads, WhenEveryOptionFailsTheFirstPasswordGetsTheLegacyDefaultAn
     EXPECT_EQ(standIn.openings, 0);
 }
 
+// The flow asks to stay in setup, which the first password may not open: the user is told, not left in a loop.
+TEST_F(PostFlowRoads, AFlowThatStaysInSetupWaitsForTheUserWhenThePasswordAllowsNoSetup) {
+    PutBootFlow(BootFlow::RemovableThenShell);
+    ASSERT_NO_FATAL_FAILURE(EnterWithTheFirstPassword());
+    firmware.Press(fake::kDelete);
+    ASSERT_TRUE(RunUntilLogged("POST: nothing to boot, and no setup")) << firmware.debugLog;
+    EXPECT_EQ(TimesPrinted(kNothingBoots), 1u);
+    firmware.Press(fake::kEnter);
+    EXPECT_EQ(TimesPrinted(kNothingBoots), 2u);
+    EXPECT_EQ(firmware.GetState(), fake::State::Running);
+    EXPECT_FALSE(Logged("Booting"));
+    EXPECT_EQ(standIn.openings, 0);
+}
+
 TEST_F(PostFlowRoads, TheBootMenuIsPreparedOnceAndNamesAnEntryAsItIs) {
     const DevicePath gone = DevicePath().Append(efi::kHardDriveNode, BytesOf(efi::HardDriveNode{.partitionNumber = 9}));
     const LoadOption option{kLoadOptionActive, u"Old Disk", gone};
