@@ -14,6 +14,7 @@
 #include "post/boxes/boxes.h"
 #include "post/boxes/setup_ui.h"
 #include "post/controls/marked_control_actions.h"
+#include "post/flow/boot_popup.h"
 #include "post/flow/flow_state.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/post_keys.h"
@@ -163,6 +164,7 @@ Status StartDriver(efi::Handle image) {
     SetLaunchHost(&postHosts);
     SpecialActions().selectSecurityDrive = SelectSecurityDrive;
     Features().securityDriveName = SecurityDriveName;
+    Features().prepareBootMenu = [] { static_cast<void>(BuildBootPopupList()); };
     BindTextSetup();
     BindDrivePasswords(Features());
     FilterHiddenOptions() = settings::kFilterHiddenOptions;

@@ -10,6 +10,8 @@ class SetupHost {
 public:
     virtual bool IsRunning() const = 0;
     virtual Status RunGraphicalSetup() = 0;
+    /// The setup entry's announcements and password check, once a boot; the boot menu needs them too.
+    virtual void PrepareSetupEntry() = 0;
 
     // What a driver may request from a callback. The first three only open their confirmation.
     virtual void ConfirmResetWithoutSaving() = 0;

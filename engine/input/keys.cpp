@@ -43,6 +43,18 @@ bool WaitForKey() {
     return timeout && Succeeded(Boot().WaitForEvent(std::size(events), events, &signalled));
 }
 
+// Where the processor cannot sleep, it looks once a millisecond.
+std::optional<KeyRecord> WaitAndRead(std::optional<KeyRecord> (*read)()) {
+    ++keyWaiters;
+    const ScopeExit done([] { --keyWaiters; });
+    if (WaitForKey()) return read();
+    for (uint64_t waited = 0; waited < kKeyTimeoutMilliseconds; ++waited) {
+        if (const std::optional<KeyRecord> key = read()) return key;
+        StallMilliseconds(1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KeyRecord> ReadKey() {
@@ -58,16 +70,9 @@ std::optional<KeyRecord> ReadKeyDroppingRest() {
 
 bool KeysAwaited() { return keyWaiters > 0; }
 
-std::optional<KeyRecord> ReadKeyWithTimeout() {
-    ++keyWaiters;
-    const ScopeExit done([] { --keyWaiters; });
-    if (WaitForKey()) return ReadKeyDroppingRest();
-    for (uint64_t waited = 0; waited < kKeyTimeoutMilliseconds; ++waited) {
-        if (const std::optional<KeyRecord> key = ReadKeyDroppingRest()) return key;
-        StallMilliseconds(1);
-    }
-    return std::nullopt;
-}
+std::optional<KeyRecord> ReadKeyWithTimeout() { return WaitAndRead(ReadKeyDroppingRest); }
+
+std::optional<KeyRecord> ReadNextKeyWithTimeout() { return WaitAndRead(ReadKey); }
 
 bool KeyShiftStateMatches(uint32_t actual, uint32_t wanted) {
     for (const uint32_t pair : {kEitherShift, kEitherControl, kEitherAlt, kEitherLogo}) {

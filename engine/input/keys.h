@@ -16,6 +16,8 @@ std::optional<KeyRecord> ReadKeyDroppingRest();
 
 /// Waits up to 50 ms for `ReadKeyDroppingRest` to give a key. Works at any task priority.
 std::optional<KeyRecord> ReadKeyWithTimeout();
+/// The same with `ReadKey`: for a prompt that takes every key typed, however fast, in its order.
+std::optional<KeyRecord> ReadNextKeyWithTimeout();
 /// While a box or prompt waits in ReadKeyWithTimeout: the keys are its own, and a timer must not take them.
 bool KeysAwaited();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/boot_order/load_options.h"
+#include "engine/browser/hosts.h"
 #include "engine/core/hooks.h"
 #include "engine/hii/strings.h"
 #include "engine/input/keys.h"
@@ -75,7 +76,8 @@ std::u16string ShortenedEntryName(std::u16string_view name) {
 }
 
 Status BuildBootPopupList() {
-    HookCallAll(hook::kSetupEntry);
+    // Hook 0xFFFF0003 runs there, once a boot: a second run would decorate the names again.
+    if (SetupHost* setup = Hosts().setup) setup->PrepareSetupEntry();
     const uint16_t count = CountBootEntries();
     WriteVariable(kBootNowCountName, kBootNowCountGuid, efi::kVariableBootServiceAccess, BytesOf(count));
     RETURN_IF_FAILED(VariableCacheReload());

@@ -17,7 +17,7 @@ struct BootPopupItem {
     uint32_t position;
 };
 
-/// For the graphical boot menu too: runs the setup entry's password check once, and counts the entries.
+/// For the graphical boot menu: prepares the setup entry (once a boot), reloads the values and lists the entries.
 Status BuildBootPopupList();
 const std::vector<BootPopupItem>& BootPopupList();
 

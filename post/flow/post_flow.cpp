@@ -177,12 +177,17 @@ std::optional<Status> RunUntilWaitEnds() {
     return std::nullopt;
 }
 
-// Runs setup when it is asked for and allowed. Gives the setup's status, else `result`.
+// Runs setup when it is asked for and allowed. Gives the setup's status, else `result`. A request refused to the
+// first password counts as a setup that failed, so that a flow that stays in setup does not go round unseen.
 Status DecideSetup(Status result, bool& setupFailed) {
     PostFlowState& flow = PostFlow();
     setupFailed = false;
-    if (CurrentAccessLevel() == AccessLevel::User) flow.enterSetupRequest = false;
     if (!flow.enterSetupRequest) return result;
+    if (CurrentAccessLevel() == AccessLevel::User) {
+        flow.enterSetupRequest = false;
+        setupFailed = true;
+        return result;
+    }
     SetupHost* setup = Hosts().setup;
     flow.postMessagesEnabled = false;
     flow.setupFromPost = true;

@@ -72,9 +72,10 @@ void SelectEngineTextMode() {
     }
 }
 
+// Every key in its order: a password comes a few keys at a time from a fast typist, a remote console or a paste.
 KeyRecord WaitForKey() {
     for (;;) {
-        if (const std::optional<KeyRecord> key = ReadKeyWithTimeout(); key && !key->IsEmpty()) return *key;
+        if (const std::optional<KeyRecord> key = ReadNextKeyWithTimeout(); key && !key->IsEmpty()) return *key;
     }
 }
 

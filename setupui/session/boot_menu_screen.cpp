@@ -48,7 +48,6 @@ void ShowBootOptionPopup() {
 
 void RunBootMenuScreen() {
     PostFlow().enterSetupRequest = false;
-    PrepareSetupEntry();
     Features().prepareBootMenu();
     ShowBootOptionPopup();
     RunWithScreenSaved([] {

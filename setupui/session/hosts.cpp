@@ -22,6 +22,7 @@ namespace {
 class BrowserSide final : public SetupHost {
     bool IsRunning() const override { return IsSetupRunning(); }
     Status RunGraphicalSetup() override { return ovani::RunGraphicalSetup(); }
+    void PrepareSetupEntry() override { ovani::PrepareSetupEntry(); }
     void ConfirmResetWithoutSaving() override { Confirm(msg::kResetWithoutSaving, ConfirmAction::ResetWithoutSaving); }
     void ConfirmSaveAndExit() override { Confirm(msg::kSaveAndExit, ConfirmAction::SaveAndExit); }
     void ConfirmExitWithoutSaving() override { Confirm(msg::kExitWithoutSaving, ConfirmAction::ExitWithoutSaving); }

@@ -34,6 +34,15 @@ def test_each_password_gives_its_access_level(machine, typed, level):
     assert "USER" not in machine.log and "ADMIN" not in machine.log and typed not in machine.log
 
 
+def test_a_password_typed_in_bursts_is_accepted(machine):
+    prepare(machine, "USER", "ADMIN")
+    machine.start().wait_for_log(r"POST: password prompt")
+    machine.settled_screen()
+    machine.type_in_bursts("admin\r")
+    machine.wait_for_log(r"POST: access level 2")
+    machine.wait_for_log(r"Booting Boot0000")
+
+
 def test_the_first_password_does_not_open_setup(machine):
     prepare(machine, "USER", "ADMIN")
     machine.start().wait_for_log(r"POST: password prompt")
@@ -73,3 +82,14 @@ def test_a_locked_drive_is_unlocked_and_frozen_before_the_boot(machine):
     log = machine.log
     assert log.index("unlocked") < log.index("simulated drive frozen") < log.index("modes 1024 wide")
     assert "DRIVE" not in log.replace("SATA", "")
+
+
+def test_a_drive_password_typed_in_bursts_unlocks_the_drive(machine):
+    prepare(machine)
+    password = b"DRIVE".ljust(33, b"\0")
+    machine.variables.set("SimulatedDriveSecurity", DRIVE, password + bytes(33), attributes=3)
+    machine.start().wait_for_log(r"POST: drive password prompt")
+    machine.settled_screen()
+    machine.type_in_bursts("drive\r")
+    machine.wait_for_log(r"POST: drive .* unlocked")
+    machine.wait_for_log(r"^modes 1024 wide")

@@ -60,6 +60,7 @@ class RecordingSetup : public SetupHost {
 public:
     bool IsRunning() const override { return running; }
     Status RunGraphicalSetup() override { return onRun(); }
+    void PrepareSetupEntry() override { log += "entry"; }
     void ConfirmResetWithoutSaving() override { log += "reset?"; }
     void ConfirmSaveAndExit() override { log += "save?"; }
     void ConfirmExitWithoutSaving() override { log += "exit?"; }

@@ -26,7 +26,9 @@ CLICK_HOLD = 0.15  # seconds that a click's move and press stand before the next
 TABLET_RANGE = 32768
 
 KEY_NAMES = {"enter": "ret", "del": "delete", "plus": "kp_add", "pageup": "pgup", "pagedown": "pgdn", "space": "spc"}
-CHARACTER_KEYS = {" ": "spc", ".": "dot", "-": "minus", "/": "slash", "_": "shift+minus", ":": "shift+semicolon"}
+CHARACTER_KEYS = {
+    "\r": "ret", " ": "spc", ".": "dot", "-": "minus", "/": "slash", "_": "shift+minus", ":": "shift+semicolon"
+}
 
 
 def wait_until(condition, what, timeout=PATIENCE):
@@ -199,9 +201,8 @@ class Machine:
 
     def press(self, key):
         """A key by QEMU's name or one of KEY_NAMES, or several held together: "f10", "shift+tab"."""
-        names = [KEY_NAMES.get(name, name) for name in key.split("+")]
-        for name, down in [(name, True) for name in names] + [(name, False) for name in reversed(names)]:
-            self._input("key", down=down, key={"type": "qcode", "data": name})
+        for event in key_events(key):
+            self.qmp("input-send-event", events=[event])
 
     def press_and_settle(self, *keys, box=None):
         """For keys that each change the screen, or the part of it in `box`."""
@@ -212,8 +213,17 @@ class Machine:
             self.settled_screen(box, looks=3)
 
     def type(self, text, box=None):
-        keys = (CHARACTER_KEYS.get(c, f"shift+{c.lower()}" if c.isupper() else c) for c in text)
-        self.press_and_settle(*keys, box=box)
+        self.press_and_settle(*key_names(text), box=box)
+
+    def type_in_bursts(self, text, burst=3, gap=0.3):
+        """As a fast typist, a remote console or a paste gives keys: `burst` at once, then a pause. For what reads
+        every key. Enter is "\\r" in `text`."""
+        keys = list(key_names(text))
+        for start in range(0, len(keys), burst):
+            if start:
+                time.sleep(gap)
+            events = [event for key in keys[start : start + burst] for event in key_events(key)]
+            self.qmp("input-send-event", events=events)
 
     def move_pointer(self, x, y):
         width, height = self.screenshot().size
@@ -235,6 +245,16 @@ class Machine:
 
     def _input(self, kind, **data):
         self.qmp("input-send-event", events=[{"type": kind, "data": data}])
+
+
+def key_events(key):
+    names = [KEY_NAMES.get(name, name) for name in key.split("+")]
+    presses = [(name, True) for name in names] + [(name, False) for name in reversed(names)]
+    return [{"type": "key", "data": {"down": down, "key": {"type": "qcode", "data": name}}} for name, down in presses]
+
+
+def key_names(text):
+    return (CHARACTER_KEYS.get(c, f"shift+{c.lower()}" if c.isupper() else c) for c in text)
 
 
 def differs(a, b, box=None):
