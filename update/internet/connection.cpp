@@ -265,9 +265,7 @@ BringUpOutcome NetworkConnection::ResolveAndConnect(ConnectionMode mode, const n
             net::NetAddresses().dnsServer = FallbackDnsServer();
             continue;
         }
-        BringUpOutcome failed = Fail(NetResult::ConnectionFailed, "ovanidns->GetIPbyName = %r", status);
-        if (status == net::kDnsAnswerRejected) failed.status = Status::NotFound;  // a failure, whatever its value
-        return failed;
+        return Fail(NetResult::ConnectionFailed, "ovanidns->GetIPbyName = %r", status);
     }
 
     if (const Status status = Adapters<&net::HttpProtocol::HTTPDeviceHandle>(http_, adapters);
