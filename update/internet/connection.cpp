@@ -49,6 +49,8 @@ Status OpenInterface(efi::Handle installation, Interface*& opened) {
     return status;
 }
 
+static_assert(PppoeConfig::kLoginSize == PppoeAccount::kMaxLength + 1, "a terminator after the longest account");
+
 /// Low bytes only, cut at what the field holds; the rest of the field stays zero.
 void NarrowInto(std::u16string_view text, char (&field)[PppoeConfig::kLoginSize]) {
     const size_t length = std::min(text.size(), sizeof(field) - 1);

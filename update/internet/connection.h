@@ -27,6 +27,8 @@ struct FixedAddresses {
 
 /// What the page's PPPoE step took. The client sees at most 40 characters of each, narrowed to their low bytes.
 struct PppoeAccount {
+    static constexpr uint16_t kMaxLength = 40;
+
     std::u16string name;
     std::u16string password;
 
