@@ -32,7 +32,8 @@ struct PppoeAccount {
     std::u16string name;
     std::u16string password;
 
-    /// Overwrites both before they are freed.
+    ~PppoeAccount() { Wipe(); }
+    /// Overwrites both before they are freed; the destructor does it too, on every other path.
     void Wipe();
 };
 
