@@ -273,7 +273,7 @@ void SwitchNetStep(NodeId group, NodeId focus) {
     if (CView* view = Node(group).View()) view->BringToFront();
 }
 
-/// Closes what the bring-up opened, whatever it got to, and wipes what it kept of the account.
+/// Closes what the bring-up opened, whatever it got to; the PPPoE client wipes its copies of the account as it goes.
 void EndConnection() {
     const bool wasConnected = page.connection.IsConnected();
     page.connection.TearDown();
