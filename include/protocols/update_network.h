@@ -61,8 +61,8 @@ struct PppoeProtocol {
 
 struct DnsProtocol {
     static constexpr Guid kGuid = MakeGuid("523E5D4F-0EEA-44E3-9513-D15B92D20F96");
-    /// What a lookup gives for an answer that fails a check. `Failed` is false for it: compare with `Success`.
-    static constexpr Status kBadAnswer{1};
+    /// What a lookup gives for an answer that fails a check, or that holds no IPv4 address: a failure.
+    static constexpr Status kBadAnswer = Status::NotFound;
 
     efi::Handle imageHandle;
     efi::Handle installationHandle;

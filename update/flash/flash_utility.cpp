@@ -405,6 +405,7 @@ void ExitFlashUtility() {
         ShowPage(utility.page.Get());
         return;
     }
+    if (InternetUpdate().close) InternetUpdate().close();
     const efi::BootMode mode = GetBootMode();
     if (mode == efi::BootMode::Recovery) {
         Runtime().ResetSystem(efi::ResetType::Cold, Status::Success, 0, nullptr);

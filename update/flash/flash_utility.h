@@ -20,6 +20,8 @@ void OpenFlashUtility();
 struct InternetUpdateEntry {
     bool (*ensureNetworkStackEnabled)() = nullptr;
     void (*open)() = nullptr;
+    /// Ends the connection that the internet update keeps while the utility is shown.
+    void (*close)() = nullptr;
 };
 InternetUpdateEntry& InternetUpdate();
 

@@ -50,6 +50,8 @@ Status OpenInterface(efi::Handle installation, Interface*& opened) {
     return status;
 }
 
+static_assert(PppoeConfig::kLoginSize == PppoeAccount::kMaxLength + 1, "a terminator after the longest account");
+
 /// Low bytes only, cut at what the field holds; the rest of the field stays zero.
 void NarrowInto(std::u16string_view text, char (&field)[PppoeConfig::kLoginSize]) {
     const size_t length = std::min(text.size(), sizeof(field) - 1);
@@ -266,9 +268,7 @@ BringUpOutcome NetworkConnection::ResolveAndConnect(ConnectionMode mode, const n
             net::NetAddresses().dnsServer = FallbackDnsServer();
             continue;
         }
-        BringUpOutcome failed = Fail(NetResult::ConnectionFailed, "ovanidns->GetIPbyName = %r", status);
-        if (status == net::kDnsAnswerRejected) failed.status = Status::NotFound;  // a failure, whatever its value
-        return failed;
+        return Fail(NetResult::ConnectionFailed, "ovanidns->GetIPbyName = %r", status);
     }
 
     if (const Status status = Adapters<&net::HttpProtocol::HTTPDeviceHandle>(http_, adapters);

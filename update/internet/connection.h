@@ -27,10 +27,13 @@ struct FixedAddresses {
 
 /// What the page's PPPoE step took. The client sees at most 40 characters of each, narrowed to their low bytes.
 struct PppoeAccount {
+    static constexpr uint16_t kMaxLength = 40;
+
     std::u16string name;
     std::u16string password;
 
-    /// Overwrites both before they are freed.
+    ~PppoeAccount() { Wipe(); }
+    /// Overwrites both before they are freed; the destructor does it too, on every other path.
     void Wipe();
 };
 

@@ -14,6 +14,7 @@
 #include "setupui/dialogs/dialog_rows.h"
 #include "setupui/dialogs/message_box.h"
 #include "setupui/dialogs/modal.h"
+#include "setupui/session/features.h"
 #include "setupui/theme/theme.h"
 #include "setupui/tree/binding.h"
 #include "setupui/tree/page_switch.h"
@@ -30,8 +31,8 @@ namespace {
 using Type = GuiControlType;
 
 constexpr std::string_view kModel = "Brask-M100-ORBIT";
-/// What the page's edit boxes take: the PPPoE client cuts both at 40 characters.
-constexpr uint16_t kCredentialLength = 255;
+/// What the page's edit boxes take: what the PPPoE client uses of each.
+constexpr uint16_t kCredentialLength = PppoeAccount::kMaxLength;
 constexpr uint64_t kFirstOctetMaximum = 223;
 constexpr uint64_t kOctetMaximum = 255;
 constexpr uint32_t kDownloadingColour = 0xFFFFF100;
@@ -115,12 +116,15 @@ constexpr PageRow TypeButton(NodeId id, int left, efi::StringId text, ItemHandle
             .handler = handler};
 }
 
+/// Enter hands the password's text to its row as well, where the bring-up reads it.
+constexpr Style kPasswordBox{&theme::kEditBox, {{Attribute::CommitPassword, true}}};
+
 constexpr PageRow CredentialRow(NodeId id, int top, GuiValueType type) {
     return {.id = id,
             .parent = kPppoeGroup,
             .control = Type::EditBox,
             .box = {170, top, 342, 32},
-            .style = {&theme::kEditBox},
+            .style = {type == GuiValueType::Password ? &kPasswordBox : &theme::kEditBox},
             .valueType = type};
 }
 
@@ -245,6 +249,8 @@ struct Page {
     UpdateServer server;
     std::optional<UpdateOffer> offer;
     NetworkConnection connection;
+    /// The result step says "up to date": the connection stays for the next check while the flash utility is shown.
+    bool upToDate = false;
 };
 Page page;
 
@@ -260,10 +266,19 @@ void SetVisible(NodeId id, bool visible) { Row(id).SetState(visible ? ControlSta
 
 /// Shows one step group, with the focus on `focus`, and hides the others.
 void SwitchNetStep(NodeId group, NodeId focus) {
+    page.upToDate = false;
     for (const NodeId other : kGroups) SetVisible(other, other == group);
     Refresh();
     ShowPage(page.root.Get(), &Node(focus));
     if (CView* view = Node(group).View()) view->BringToFront();
+}
+
+/// Closes what the bring-up opened, whatever it got to; the PPPoE client wipes its copies of the account as it goes.
+void EndConnection() {
+    const bool wasConnected = page.connection.IsConnected();
+    page.connection.TearDown();
+    page.upToDate = false;
+    if (wasConnected) ShowInternetState(false);
 }
 
 void ShowNetResult(NetResult kind) {
@@ -279,15 +294,13 @@ void ShowNetResult(NetResult kind) {
     DebugPrint("net page: result %d: %s\n", int(kind), GetString(text));
     // After "up to date" the connection stays for the next check. A link that never came up may still hold the
     // sessions of a half-made bring-up: they go too.
-    if (kind != NetResult::UpToDate && (kind != NetResult::LinkNotFound || !page.connection.IsConnected())) {
-        const bool wasConnected = page.connection.IsConnected();
-        page.connection.TearDown();
-        if (wasConnected) ShowInternetState(false);
-    }
+    if (kind != NetResult::UpToDate && (kind != NetResult::LinkNotFound || !page.connection.IsConnected()))
+        EndConnection();
     page.selection = ConnectionMode::None;
     Row(kResultTitle).SetText(title);
     Row(kResultText).SetText(text);
     SwitchNetStep(kResultGroup, kResultOk);
+    page.upToDate = kind == NetResult::UpToDate;
 }
 
 uint64_t RunningVersion() {
@@ -385,7 +398,9 @@ void OnNetBack() {
     SwitchNetStep(kTypeGroup, kDhcpButton);
 }
 
+/// Every way out of the page but a download: only an "up to date" answer keeps the connection, for the next check.
 void ReturnToCurrentPage() {
+    if (!page.upToDate) EndConnection();
     page.offer.reset();
     ClosePopup();
 }
@@ -408,6 +423,8 @@ void DownloadAndFlashBios() {
     }
     DebugPrint("net page: downloaded %u bytes\n", image.size());
     if (image.empty()) return ShowNetResult(NetResult::DownloadFailed);
+    // The image is ours now: nothing that follows needs the network, whatever the user answers.
+    EndConnection();
     page.offer.reset();
     ClosePopup();
     // The drives keep a copy only of what the board has checked: a tampered download replaces no file there.
@@ -450,9 +467,12 @@ void OpenInternetUpdate() {
     if (page.connection.IsConnected()) CheckBiosIndex();
 }
 
-void BindInternetUpdate(SetupFeatures&) {
+void BindInternetUpdate(SetupFeatures& features) {
     InternetUpdate().ensureNetworkStackEnabled = EnsureStack;
     InternetUpdate().open = OpenInternetUpdate;
+    InternetUpdate().close = EndConnection;
+    // Nothing of the connection outlives setup: another program or the operating system may use the adapter next.
+    features.closing.push_back(EndConnection);
 }
 
 }  // namespace ovani

@@ -177,6 +177,8 @@ Status EthernetAdapter::DestroyChild(efi::Handle child) {
         std::find_if(children_.begin(), children_.end(), [&](const Child& c) { return c.handle == child; });
     if (found == children_.end()) return Status::InvalidParameter;
     found->Cancel(nullptr);
+    // The instance's receive records go with it, as the platform frees them.
+    for (const Child::Received& record : found->received) Current().boot.CloseEvent(record.recycle);
     UninstallProtocol(child, efi::ManagedNetworkProtocol::kGuid,
                       static_cast<efi::ManagedNetworkProtocol*>(&found->protocol));
     children_.erase(found);

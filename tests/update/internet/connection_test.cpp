@@ -38,7 +38,12 @@ protected:
     InternetUpdateRoad() {
         net.lease = fake::Lease{};
         net.dnsAddress = kServer;
-        net.dns = [this](ByteSpan query) { return dnsSilent ? std::nullopt : AnswerWith(query, kServer); };
+        net.dns = [this](ByteSpan query) -> std::optional<Bytes> {
+            if (dnsSilent) return std::nullopt;
+            auto answer = AnswerWith(query, kServer);
+            if (noAddress) (*answer)[7] = 0;  // no answer records
+            return answer;
+        };
         uint32_t noise = 1401;  // an image that does not compress, so that the archive is as large as a real one
         for (uint8_t& byte : image) {
             noise ^= noise << 13;
@@ -69,6 +74,7 @@ protected:
     Bytes archive;
     bool dnsSilent = false;
     uint64_t archiveGap = 0;
+    bool noAddress = false;
 
     BringUpOutcome BringUp(ConnectionMode mode = ConnectionMode::Dhcp, const FixedAddresses& fixed = {}) {
         BringUpOutcome outcome;
@@ -288,7 +294,16 @@ TEST_F(InternetUpdateRoad, EachFailureEndsInItsResultAndASecondTryWorks) {
     connection.TearDown();
 
     net.link = true;
+    noAddress = true;  // the server knows the name, but has no IPv4 address for it
+    outcome = BringUp();
+    EXPECT_EQ(outcome.result, NetResult::ConnectionFailed);
+    EXPECT_EQ(outcome.statusLine, "ovanidns->GetIPbyName = EFI_NOT_FOUND");
+    EXPECT_TRUE(Failed(outcome.status));
+    connection.TearDown();
+
+    noAddress = false;
     dnsSilent = true;
+    net.dnsQueries.clear();
     outcome = BringUp();
     EXPECT_EQ(outcome.result, NetResult::ConnectionFailed);
     EXPECT_EQ(outcome.statusLine, "ovanidns->GetIPbyName = EFI_TIMEOUT");

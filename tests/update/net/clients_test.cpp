@@ -98,7 +98,9 @@ TEST_F(Clients, RefuseADnsAnswerThatFailsItsChecks) {
     Ipv4Address address{};
     Timed([&] {
         ASSERT_EQ(dns.Open(net.handle, kStation, kMask, net.dnsAddress, nullptr), Status::Success);
-        EXPECT_EQ(dns.Resolve("update.ovani.test", address), kDnsAnswerRejected);
+        const Status status = dns.Resolve("update.ovani.test", address);
+        EXPECT_EQ(status, Status::NotFound);
+        EXPECT_TRUE(Failed(status));
     });
     EXPECT_EQ(address, kNoAddress);
     EXPECT_EQ(net.UnrecycledDatagrams(), 0u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/base/debug.h"
+#include "platform/base/strings.h"
 #include "update/net/random.h"
 
 namespace ovani::net::pppoe {
@@ -39,28 +40,30 @@ void LogFrame(const char* direction, const Frame& frame) {
     DebugPrint("data(first 30 bytes)= %a\n", bytes);
 }
 
-std::string Cut(std::string text) {
-    if (text.size() > Client::kMaxLoginLength) text.resize(Client::kMaxLoginLength);
-    return text;
-}
-
-ClientSettings Checked(ClientSettings settings) {
-    settings.loginName = Cut(std::move(settings.loginName));
-    settings.password = Cut(std::move(settings.password));
-    if (!settings.random) settings.random = GetRandomFromTime;
-    return settings;
+/// Cuts in place, overwriting what is cut off: no copy of a credential is left behind.
+void Cut(std::string& text) {
+    if (text.size() <= Client::kMaxLoginLength) return;
+    Wipe(MutableByteSpan(reinterpret_cast<uint8_t*>(text.data()) + Client::kMaxLoginLength,
+                         text.size() - Client::kMaxLoginLength));
+    text.resize(Client::kMaxLoginLength);
 }
 
 }  // namespace
 
-Client::Client(FrameSink& sink, const MacAddress& own, ClientSettings settings)
+Client::Client(FrameSink& sink, const MacAddress& own, const ClientSettings& settings)
     : sink_(sink),
-      settings_(Checked(std::move(settings))),
+      settings_(settings),
       discovery_(sink, own, settings_.serviceName),
-      lcp_(*this, settings_.mru, settings_.random),
-      ipcp_(*this) {}
+      lcp_(*this, settings_.mru, settings_.random ? settings_.random : GetRandomFromTime),
+      ipcp_(*this) {
+    Cut(settings_.loginName);
+    Cut(settings_.password);
+}
 
-Client::~Client() { Wipe({reinterpret_cast<uint8_t*>(settings_.password.data()), settings_.password.size()}); }
+Client::~Client() {
+    Wipe(settings_.loginName);
+    Wipe(settings_.password);
+}
 
 Failure Client::GetFailure() const {
     if (discovery_.HasFailed()) return Failure::Discovery;

@@ -34,7 +34,8 @@ public:
     /// Authenticate-Requests go out this often at most, one each restart period.
     static constexpr uint32_t kMaxAuthenticate = 10;
 
-    Client(FrameSink& sink, const MacAddress& own, ClientSettings settings);
+    /// The client keeps its own copy of the account, and wipes it when it ends.
+    Client(FrameSink& sink, const MacAddress& own, const ClientSettings& settings);
     ~Client();
 
     void StartDiscovery() { discovery_.Start(); }

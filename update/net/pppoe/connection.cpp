@@ -5,6 +5,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
+#include "platform/base/strings.h"
 
 namespace ovani::net {
 
@@ -47,7 +48,12 @@ PppoeService::PppoeService(efi::Handle imageHandle, const PppoeConfig& config)
 
 PppoeService::~PppoeService() {
     Stop();
-    Wipe({reinterpret_cast<uint8_t*>(settings_.password.data()), settings_.password.size()});
+    WipeAccount();
+}
+
+void PppoeService::WipeAccount() {
+    Wipe(settings_.loginName);
+    Wipe(settings_.password);
 }
 
 Status PppoeService::Init(efi::Handle adapter) {
@@ -63,6 +69,7 @@ Status PppoeService::Init(efi::Handle adapter) {
         return status;
     }
     client_.emplace(static_cast<pppoe::FrameSink&>(*this), ToMac(mode_.currentAddress), settings_);
+    WipeAccount();  // the client has its own copy
     DebugPrint("Init Event Start\n");
     timer_ = Event::Notifying([this] { OnTimer(); });
     if (!timer_) return Status::OutOfResources;

@@ -51,6 +51,7 @@ private:
     bool SessionEnded() const;
     Status Publish();
     void Withdraw();
+    void WipeAccount();
 
     efi::Handle imageHandle_;
     pppoe::ClientSettings settings_;
