@@ -87,6 +87,20 @@ TEST_F(Favourites, AnAddedQuestionIsEditedOnTheTabAndKeptAfterTheReset) {
     EXPECT_EQ(TextRightOf(u"Overclock Tuner"), u"Manual");
 }
 
+TEST_F(Favourites, OnlySaveAndResetWritesTheList) {
+    EnterSetup();
+    ASSERT_THAT(TabRows(), Contains(u"Memory Frequency"));
+    OpenTab(u"Tuning");
+    ChooseOption(u"Overclock Tuner", u"Manual");
+    OpenTab(u"Exit");
+    EnterRow(u"Save Changes & Exit");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    ASSERT_NE(firmware.GetState(), fake::State::Running);
+    EXPECT_EQ(StoredValue(u"Overclock Tuner"), 1u);
+    EXPECT_EQ(StoredList(), nullptr);
+}
+
 TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheListBack) {
     EnterSetup();
     OpenFavouritesPage();
