@@ -42,6 +42,11 @@ void BoardItem::SetState(ControlState state) {
     Node().Raise(UpdateLevel::State);
 }
 
+void BoardItem::SetDimmed(bool dimmed) {
+    dimmed_ = dimmed;
+    Node().Raise(UpdateLevel::State);
+}
+
 GuiValue BoardItem::GetNodeText() {
     if (!value_.IsEmpty() || text_ == 0 || text_ == kInvalidStringId) return value_;
     return GetString(text_);

@@ -153,6 +153,41 @@ TEST_F(EasyMode, F6ProgramsEachProfileAndAppliesADraggedManualPoint) {
     EXPECT_TRUE(Features().isEasyModeShown());
 }
 
+TEST_F(EasyMode, F6DimsTheShownFansControlsWhileTheFocusIsOnTheFanList) {
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    const auto stored = [] {
+        return ReadAt<LumFan>(WorkingCache().View(*Tables().FindVariable(LumFan::kName, LumFan::kGuid)))->fans[1];
+    };
+    ClickText(u"CHA1 FAN");
+    ClickText(u"DC");
+    ClickText(u"Manual");
+    const Color bright = FindText(u"Silent")->color;
+    const Color fanOff = FindText(u"Fan off")->color;
+    firmware.Press(fake::kTab);  // to Optimize All, above the fans
+    ASSERT_EQ(FocusedText(), u"Optimize All");
+    firmware.Press(fake::kDown, fake::kDown, fake::kDown);
+    ASSERT_EQ(FocusedText(), u"CHA2 FAN");
+    WaitForRest();
+    SaveScreenshot("fan-page-dimmed");
+    for (const auto* text : {u"Standard", u"Silent", u"Turbo", u"Full Speed", u"Manual", u"Undo", u"Apply"})
+        EXPECT_NE(FindText(text)->color, bright) << ToUtf8(text);
+    EXPECT_NE(FindText(u"Fan off")->color, fanOff);
+    // The pointer passes over them: the chassis fan keeps its manual curve.
+    ClickText(u"Silent");
+    EXPECT_EQ(stored().profile, FanProfile::Manual);
+
+    // Out of the fan list, without choosing another fan: the controls are back, and the profile bar works again.
+    firmware.Press(fake::kRight);
+    ASSERT_EQ(FocusedText(), u"PWM");
+    WaitForRest();
+    SaveScreenshot("fan-page-undimmed");
+    EXPECT_EQ(FindText(u"Silent")->color, bright);
+    EXPECT_EQ(FindText(u"Fan off")->color, fanOff);
+    ClickText(u"Silent");
+    EXPECT_EQ(stored().profile, FanProfile::Silent);
+}
+
 TEST_F(EasyMode, OptimizeAllHasTheBoardCalibrateEachFanAndStartsTheCurvesThere) {
     firmware.Press(fake::F(6));
     WaitForRest();
