@@ -166,7 +166,7 @@ const EntryPictures& PicturesOf(BootOptionKind kind) {
     for (const EntryPictures& pictures : kEntryPictures) {
         if (pictures.kind == kind) return pictures;
     }
-    return kEntryPictures[1];
+    return kEntryPictures[1];  // a drive
 }
 
 void AppendBootEntry(ItemNode& grid, const LoadOptionEntry& option) {
