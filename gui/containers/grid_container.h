@@ -12,8 +12,8 @@ class CGridContainer final : public CScrollingContainer {
 public:
     explicit CGridContainer(CView* parent);
 
-    // Back to the first tile.
-    void ResetScroll();
+    // Back to the first tile, in its place.
+    void ResetScroll() override;
     // Whether an arrow key at either end goes on to the container above, as it does at first.
     void SetPassOnAtEnds(bool passOn) { passOnAtEnds_ = passOn; }
 

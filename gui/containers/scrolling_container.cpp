@@ -18,6 +18,11 @@ void CScrollingContainer::Settle() {
     scrollView_->StopCoasting();
 }
 
+void CScrollingContainer::ResetScroll() {
+    Settle();
+    inner_->SetPosition(0, 0);
+}
+
 void CScrollingContainer::Align(const CView* target, ScrollEdge edge, Motion motion) {
     const int gap = GetStyle().layout.listGap;
     const ScrollRequest request{.content = inner_,

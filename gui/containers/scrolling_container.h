@@ -11,6 +11,8 @@ class CScrollingContainer : public CContainer {
 public:
     const CScrollView& GetScrollView() const { return *scrollView_; }
     CView* GetContentContainer() override { return inner_; }
+    // Back to the first child, at once.
+    virtual void ResetScroll();
 
 protected:
     enum class Motion { Animated, Immediate };

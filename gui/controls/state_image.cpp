@@ -22,7 +22,7 @@ void CStateImage::ApplyAttributes(Attributes attributes) {
 
 void CStateImage::RefreshAppearance() {
     const auto& images = GetStyle().images;
-    const bool disabled = GetState() == ControlState::Disabled;
+    const bool disabled = CurrentLook() == Look::Disabled;
     ShowImage(image_, disabled && images.disabled ? images.disabled : images.normal);
     if (!images.hover) return;
     ShowImage(overlay_, images.hover);

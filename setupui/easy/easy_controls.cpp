@@ -16,6 +16,7 @@
 #include "setupui/board/board_info.h"
 #include "setupui/board/dram_readouts.h"
 #include "setupui/easy/easy_ids.h"
+#include "setupui/start/boot_option_kind.h"
 #include "setupui/theme/theme.h"
 #include "setupui/tree/binding.h"
 #include "setupui/tree/page_table.h"
@@ -139,6 +140,51 @@ void ShowMemoryProfile() {
 
 // The boot list.
 
+struct EntryPictures {
+    BootOptionKind kind;
+    uint16_t normal, focused, hover;
+};
+constexpr EntryPictures kEntryPictures[] = {
+    {BootOptionKind::Floppy, 1818, 1819, 1820},
+    {BootOptionKind::Drive, 1809, 1810, 1811},
+    {BootOptionKind::Disc, 1806, 1807, 1808},
+    {BootOptionKind::Usb, 1812, 1813, 1814},
+};
+
+constexpr int kEntryHeight = 54;
+constexpr int kEntryTextX = 56;  // beside the kind's tile in the pictures
+// The pictures are the entry's face and frame. The name's lines start at the left of its box, which stands at TextX.
+constexpr Style kBootEntryStyle{&theme::kButton,
+                                {{FontSize, theme::kSmallSize},
+                                 {TextAlign, theme::kAlignStart},
+                                 {TextAlign, Alignment::None},
+                                 {TextX, kEntryTextX},
+                                 {Fill, false},
+                                 {Border, false}}};
+
+const EntryPictures& PicturesOf(BootOptionKind kind) {
+    for (const EntryPictures& pictures : kEntryPictures) {
+        if (pictures.kind == kind) return pictures;
+    }
+    return kEntryPictures[1];  // a drive
+}
+
+void AppendBootEntry(ItemNode& grid, const LoadOptionEntry& option) {
+    const EntryPictures& pictures = PicturesOf(BootOptionIconKind(option.number));
+    ItemNode& entry = AppendRow(grid, {.control = GuiControlType::Button,
+                                       .box = {.width = 271, .height = kEntryHeight},
+                                       .style = {&kBootEntryStyle},
+                                       .valueType = GuiValueType::Text,
+                                       .tag = option.number});
+    for (const StyleEntry& image : {StyleEntry{Image, ImageSource::FromPackage(pictures.normal)},
+                                    StyleEntry{FocusedImage, ImageSource::FromPackage(pictures.focused)},
+                                    StyleEntry{HoverImage, ImageSource::FromPackage(pictures.hover)},
+                                    StyleEntry{HoverFocusedImage, ImageSource::FromPackage(pictures.focused)}}) {
+        AppendAttribute(entry.attributes, image);
+    }
+    entry.Board().SetValue(option.description);
+}
+
 std::vector<uint16_t> WorkingBootOrder() {
     const Bytes bytes = VariableCacheCopy(var::kBootOrder);
     std::vector<uint16_t> order(bytes.size() / 2);
@@ -155,13 +201,7 @@ void BuildEasyBootList() {
         const LoadOptionEntry* option = FindBootOption(number);
         if (!option || option->IsHidden()) continue;
         controls.listed.push_back(number);
-        AppendRow(grid, {.control = GuiControlType::Button,
-                         .box = {.width = 271, .height = 40},
-                         .style = {&theme::kButton, {{TextAlign, theme::kAlignStart}, {MarginX, 12}}},
-                         .valueType = GuiValueType::Text,
-                         .tag = number})
-            .Board()
-            .SetValue(option->description);
+        AppendBootEntry(grid, *option);
         DebugPrint("Easy mode boot option: %s\n", option->description);
     }
     grid.Board().SetValue(controls.listed);
@@ -193,14 +233,14 @@ void LayOutRightColumn() {
     ItemNode& tuning = Node(kTuning);
     ItemNode& boot = Node(kBootPanel);
     ItemNode& grid = Node(kBootGrid);
-    tuning.dormant = controls.expanded;
+    tuning.Board().SetState(controls.expanded ? ControlState::Hidden : ControlState::Normal);
     const int bootY = controls.expanded ? 6 : 236;
     const int gridHeight = controls.expanded ? 492 : 262;
     for (const auto& entry : {StyleEntry{Y, bootY}, StyleEntry{Height, gridHeight + 68}})
         AppendAttribute(boot.attributes, entry);
     AppendAttribute(grid.attributes, {Height, gridHeight});
+    // Made anew in its new place, the list starts again at its first entry.
     boot.Raise(UpdateLevel::Rebuild);
-    tuning.Raise(UpdateLevel::Rebuild);
 }
 
 }  // namespace

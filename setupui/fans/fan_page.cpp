@@ -99,10 +99,12 @@ public:
     }
 };
 
+/// While a fan button holds the focus, the controls of the shown fan are dimmed: they stand for the fan that is chosen.
 class FanButton final : public BoardItem {
 public:
     using BoardItem::BoardItem;
     void OnActivate(const GuiValue&) override;
+    void OnFocus(bool gained) override;
 };
 
 /// A release after a drag: Undo and Apply follow whether the manual curve differs from the one applied.
@@ -268,6 +270,33 @@ void UpdateFanOffControls(bool available, FanProfile profile) {
     Row(kFanOffLabel).Board().SetState(state);
 }
 
+void ShowChartBackground(bool bright) {
+    Row(kChartBright).Board().SetState(bright ? ControlState::Normal : ControlState::Hidden);
+    Row(kChartDim).Board().SetState(bright ? ControlState::Hidden : ControlState::Normal);
+}
+
+// The middle points are the ones that the user drags.
+void SetMiddlePointsDimmed(const ItemNode& editor, bool dimmed) {
+    const auto& points = editor.Children();
+    for (size_t point = 1; point + 1 < points.size(); ++point) points[point]->Board().SetDimmed(dimmed);
+}
+
+void SetFanControlsDimmed(bool dimmed) {
+    ShowChartBackground(!dimmed);
+    for (const NodeId id : {kModeSwitch, kUndo, kApply}) Row(id).Board().SetDimmed(dimmed);
+    for (size_t i = 0; i < kProfileBar.size(); ++i)
+        Row(static_cast<NodeId>(kFirstProfileButton + i)).Board().SetDimmed(dimmed);
+    // Brightened in full whatever fan is shown, so that nothing stays dim for the next one.
+    const CFanCurveEditor* editor = CurrentEditor();
+    for (const NodeId id : {kFanOffSwitch, kFanOffLabel})
+        Row(id).Board().SetDimmed(dimmed && kFanList[fanPage.current].fanOffAvailable);
+    for (size_t fan = 0; fan < kFanCount; ++fan) {
+        const bool shown = fan == fanPage.current && editor && editor->GetCurveMode() == FanProfile::Manual;
+        if (fanPage.editors[fan]) SetMiddlePointsDimmed(*fanPage.editors[fan], dimmed && shown);
+    }
+    SyncNodeWidgets(Page());
+}
+
 ovani::FanCurve ManualCurveOf(const CFanCurveEditor& editor) {
     return editor.GetChartScale().ChartPixelsToCurve(editor.GetCurveRecord().manual);
 }
@@ -353,7 +382,7 @@ void BuildFanPage() {
         }
         fanPage.editors[fan] = editor;
     }
-    Row(kChartDim).Board().SetState(ControlState::Hidden);
+    ShowChartBackground(true);
 }
 
 void OpenFanPage() {
@@ -382,10 +411,23 @@ void FocusCurrentProfile() {
     if (const CFanCurveEditor* editor = CurrentEditor()) (void)FocusNode(ProfileButton(editor->GetCurveMode()));
 }
 
+void LeaveFanList() {
+    Row(kApply).Board().SetState(ControlState::Normal);
+    SetFanControlsDimmed(false);
+}
+
 void FanButton::OnActivate(const GuiValue&) {
     fanPage.current = Tag();
     ShowCurrentFan();
     FocusCurrentProfile();
+    // The fan buttons were made anew for their marks, and the old one lost the focus without a word.
+    LeaveFanList();
+}
+
+void FanButton::OnFocus(bool gained) {
+    if (!fanPage.page) return;
+    if (gained) return SetFanControlsDimmed(true);
+    LeaveFanList();
 }
 
 void CurveItem::OnActivate(const GuiValue&) {

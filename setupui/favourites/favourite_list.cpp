@@ -86,7 +86,7 @@ void ForgetFavourites() { list.clear(); }
 
 void BindFavouriteList(SetupFeatures& features) {
     features.dataLoaded.push_back(LoadFavourites);
-    features.saveWhenLeaving.push_back(SaveFavourites);
+    features.saveWithLog.push_back(SaveFavourites);
     features.favouriteQuestions = FavouriteQuestions;
     features.closing.push_back(ForgetFavourites);
 }

@@ -1,5 +1,5 @@
 // The list of favourite questions: what the My Favorites tab shows and the favourites page edits. It is loaded from
-// `MyFav` when the engine's data is, or made from a default list, and written back by a save that leaves setup.
+// `MyFav` when the engine's data is, or made from a default list, and written back only by Save & reset, with the log.
 #pragma once
 
 #include <span>

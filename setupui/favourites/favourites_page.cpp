@@ -6,6 +6,7 @@
 #include "engine/forms/tables.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/marked_controls.h"
+#include "gui/containers/vertical_list.h"
 #include "gui/controls/control.h"
 #include "gui/controls/shortcut_item.h"
 #include "gui/view/events.h"
@@ -32,7 +33,7 @@ using enum Attribute;
 // Forms whose questions belong to their own dialogs: a reference to one shows no sub-tree.
 constexpr uint16_t kNeverEntered[] = {10025, 10022, 10023, 10024, 10038, 10081, 10259, 10027, 10028};
 
-enum : NodeId { kLinks = 1, kTreeArea, kExpandButton, kFavouriteRows, kHint };
+enum : NodeId { kLinks = 1, kTreeArea, kExpandButton, kExpandLabel, kFavouriteRows, kHint };
 
 constexpr int kTreeWidth = 465;
 constexpr int kFavouriteWidth = 372;
@@ -71,9 +72,19 @@ const Style kListStyle{nullptr, {{ListStart, 4}, {ListGap, 4}}};
 struct FavouritesPage {
     WeakNode page;
     WeakNode shownTree;
-    bool expanded = false;
 };
 FavouritesPage favourites;
+// Whether the last press of the toolbar's button opened every branch; kept for all trees, and while setup runs.
+bool treesExpanded = false;
+
+struct ButtonPictures {
+    ImageSource normal, focused, hover;
+};
+// What the button does next: open every branch, or close them.
+constexpr ButtonPictures kExpandPictures{ImageSource::FromPackage(522), ImageSource::FromPackage(524),
+                                         ImageSource::FromPackage(523)};
+constexpr ButtonPictures kCollapsePictures{ImageSource::FromPackage(525), ImageSource::FromPackage(527),
+                                           ImageSource::FromPackage(526)};
 
 void ShowHint(std::u16string_view text) {
     ItemNode* hint = favourites.page ? FindNodeById(*favourites.page, kHint) : nullptr;
@@ -109,7 +120,9 @@ public:
         const size_t index = at - rows.begin();
         FreeItemTree(&row);
         RefreshAndSync(list);
-        ShowPage(favourites.page, rows.empty() ? nullptr : rows[std::min(index, rows.size() - 1)].get());
+        // The row before takes the focus, or the one that moved up into its place.
+        const size_t next = index > 0 ? index - 1 : 0;
+        ShowPage(favourites.page, rows.empty() ? nullptr : rows[std::min(next, rows.size() - 1)].get());
     }
 
 private:
@@ -230,16 +243,45 @@ void ShowTree(PageIndex index) {
 
 void OnTreeLink(BoardItem& link) { ShowTree(static_cast<PageIndex>(link.Tag())); }
 
+CVerticalListContainer* ShownTreeList() {
+    ItemNode* tree = favourites.shownTree;
+    return tree ? tree->WidgetAs<CVerticalListContainer>() : nullptr;
+}
+
+void ShowExpandButton() {
+    ItemNode& button = *FindNodeById(*favourites.page, kExpandButton);
+    const ButtonPictures& pictures = treesExpanded ? kCollapsePictures : kExpandPictures;
+    for (const StyleEntry& entry : {StyleEntry{Image, pictures.normal}, StyleEntry{FocusedImage, pictures.focused},
+                                    StyleEntry{HoverImage, pictures.hover}}) {
+        AppendAttribute(button.attributes, entry);
+    }
+    button.Raise(UpdateLevel::Rebuild);
+    FindNodeById(*favourites.page, kExpandLabel)->Board().SetText(treesExpanded ? str::kCollapseAll : str::kExpandAll);
+}
+
 void ToggleExpandAll(BoardItem& button) {
     ItemNode* tree = favourites.shownTree;
     if (!tree) return;
-    favourites.expanded = !favourites.expanded;
-    const GuiEventCode code = favourites.expanded ? GuiEventCode::ExpandAll : GuiEventCode::CollapseAll;
+    const GuiEventCode code = treesExpanded ? GuiEventCode::CollapseAll : GuiEventCode::ExpandAll;
     ForEachAwakeNode(*tree, [code](ItemNode& node) {
         if (node.controlType == Type::TreeNode && node.Widget()) node.Widget()->OnEvent(code);
     });
-    button.SetText(favourites.expanded ? str::kCollapseAll : str::kExpandAll);
-    RefreshAndSync(button.Node());
+    if (CVerticalListContainer* list = ShownTreeList()) list->ResetScroll();
+    treesExpanded = !treesExpanded;
+    // The button is made anew with its other pictures, and keeps the focus.
+    const bool focused = button.Node().Widget() && button.Node().Widget()->IsFocused();
+    ShowExpandButton();
+    SyncNodeWidgets(*favourites.page);
+    if (focused) (void)FocusNode(button.Node());
+}
+
+// A page of the tree on each press, as Page Up and Page Down in it.
+void ScrollTreeUp() {
+    if (CVerticalListContainer* list = ShownTreeList()) list->OnAction(EngineAction::PageUp);
+}
+
+void ScrollTreeDown() {
+    if (CVerticalListContainer* list = ShownTreeList()) list->OnAction(EngineAction::PageDown);
 }
 
 void OnDeleteAll() {
@@ -271,12 +313,26 @@ constexpr PageRow kRows[] = {
     {.id = kLinks, .control = Type::VerticalList, .box = {17, 110, 123, 546}, .style = {&kListStyle}},
     {.id = kTreeArea, .control = Type::Page, .box = {143, 108, 469, 516}, .style = {&theme::kPanelArea}},
     {.control = Type::StateImage, .box = {143, 626, 469, 31}, .style = {&theme::kPanelArea}},
-    {.id = kExpandButton,
-     .control = Type::Button,
-     .box = {147, 629, 150, 25},
-     .style = {&theme::kButton},
-     .text = str::kExpandAll,
-     .handler = ToggleExpandAll},
+    {.control = Type::Button,
+     .box = {150, 629, 24, 24},
+     .style = {nullptr,
+               {{Image, ImageSource::FromPackage(4150)},
+                {FocusedImage, ImageSource::FromPackage(4151)},
+                {HoverImage, ImageSource::FromPackage(4151)}}},
+     .handler = ScrollTreeUp},
+    {.control = Type::Button,
+     .box = {180, 629, 24, 24},
+     .style = {nullptr,
+               {{Image, ImageSource::FromPackage(4152)},
+                {FocusedImage, ImageSource::FromPackage(4153)},
+                {HoverImage, ImageSource::FromPackage(4153)}}},
+     .handler = ScrollTreeDown},
+    {.id = kExpandButton, .control = Type::Button, .box = {210, 629, 24, 24}, .handler = ToggleExpandAll},
+    {.id = kExpandLabel,
+     .control = Type::Label,
+     .box = {242, 632, 220},
+     .style = {&theme::kBodyText},
+     .text = str::kExpandAll},
     {.control = Type::StateImage, .box = {624, 108, 382, 400}, .style = {&theme::kPanelArea}},
     {.id = kFavouriteRows,
      .control = Type::VerticalList,
@@ -317,6 +373,7 @@ void OpenFavourites() {
     favourites = {};
     ItemNode& page = BuildPage(kRows);
     favourites.page = page;
+    ShowExpandButton();
     AddLinks(*FindNodeById(page, kLinks));
     BuildFavouriteRows(*FindNodeById(page, kFavouriteRows));
     ShowHint(u"");
@@ -324,7 +381,10 @@ void OpenFavourites() {
     if (const PageRecord* main = FindSetupPageByFormId(form::kMain)) ShowTree(main->index);
 }
 
-void ForgetFavouritesPage() { favourites = {}; }
+void ForgetFavouritesPage() {
+    favourites = {};
+    treesExpanded = false;
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "setupui/session/features.h"
 #include "setupui/session/launch.h"
 #include "setupui/session/session.h"
+#include "setupui/start/boot_option_kind.h"
 #include "setupui/theme/artwork.h"
 #include "setupui/theme/theme.h"
 #include "setupui/tree/page_switch.h"
@@ -174,38 +175,15 @@ Status SaveTileOrder() {
 }
 
 // The Boot Order page: a tile for each option, dragged into the order that the confirmation then writes.
-enum class OptionIcon : uint8_t { Floppy, Drive, Disc, Usb };
-
-OptionIcon IconOf(uint16_t number) {
-    const LoadOptionEntry* option = FindBootOption(number);
-    if (!option || option->devicePath.IsEmpty()) return OptionIcon::Drive;
-    const auto nodes = option->devicePath.Nodes();
-    if (nodes.empty()) return OptionIcon::Drive;
-    const DevicePathNode& first = nodes.front();
-    if (first.Is(efi::kBbsNode)) {
-        switch (option->LegacyDeviceType()) {
-            case 1:
-                return OptionIcon::Floppy;
-            case 3:
-                return OptionIcon::Disc;
-            case 5:
-                return OptionIcon::Usb;
-            default:
-                return OptionIcon::Drive;
-        }
-    }
-    return first.Is(efi::kHardDriveNode) ? OptionIcon::Disc : OptionIcon::Drive;
-}
-
-ImageSource IconImage(OptionIcon icon) {
-    switch (icon) {
-        case OptionIcon::Floppy:
+ImageSource IconImage(BootOptionKind kind) {
+    switch (kind) {
+        case BootOptionKind::Floppy:
             return art::kFloppyOption;
-        case OptionIcon::Disc:
+        case BootOptionKind::Disc:
             return art::kDiscOption;
-        case OptionIcon::Usb:
+        case BootOptionKind::Usb:
             return art::kUsbOption;
-        case OptionIcon::Drive:
+        case BootOptionKind::Drive:
             break;
     }
     return art::kDriveOption;
@@ -279,7 +257,7 @@ void FillBootOrderList(ItemNode& grid) {
     for (const uint16_t number : pages.bootOrder) {
         ItemNode& node = AppendRow(
             grid, {.control = Type::Button, .style = {&kBootOptionStyle}, .tag = number, .item = MakeItem<OptionTile>});
-        AppendAttribute(node.attributes, {Icon, IconImage(IconOf(number))});
+        AppendAttribute(node.attributes, {Icon, IconImage(BootOptionIconKind(number))});
     }
 }
 

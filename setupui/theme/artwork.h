@@ -7,7 +7,7 @@ namespace ovani::art {
 
 inline constexpr auto kBackdrop = ImageSource::FromPackage(16384);      // 1024x768, opaque
 inline constexpr auto kMakerLogo = ImageSource::FromPackage(2593);      // 89x35
-inline constexpr auto kAdvancedTitle = ImageSource::FromPackage(1826);  // 360x19
+inline constexpr auto kAdvancedTitle = ImageSource::FromPackage(4111);  // 360x19
 inline constexpr auto kDivider = ImageSource::FromPackage(768);         // 3x24
 inline constexpr auto kHelpIcon = ImageSource::FromPackage(4100);       // 26x26
 inline constexpr auto kFaqPicture = ImageSource::FromPackage(4108);     // 81x81

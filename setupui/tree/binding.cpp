@@ -94,6 +94,10 @@ private:
         node.shownState_ = node.Item().GetNodeState();
         // Whether a page is visible is for ShowPage to say.
         if (node.Parent()) widget.SetState(node.shownState_);
+        if (const bool dimmed = node.Item().IsDimmed(); dimmed != widget.IsDimmed()) {
+            widget.SetDimmed(dimmed);
+            widget.GetView()->SetPointerEnabled(!dimmed);
+        }
     }
 };
 

@@ -42,6 +42,13 @@ void BoardItem::SetState(ControlState state) {
     Node().Raise(UpdateLevel::State);
 }
 
+// Only a change is synced: the sync also shows the state, which may undo what the widget's owner hid.
+void BoardItem::SetDimmed(bool dimmed) {
+    if (dimmed_ == dimmed) return;
+    dimmed_ = dimmed;
+    Node().Raise(UpdateLevel::State);
+}
+
 GuiValue BoardItem::GetNodeText() {
     if (!value_.IsEmpty() || text_ == 0 || text_ == kInvalidStringId) return value_;
     return GetString(text_);

@@ -34,6 +34,8 @@ public:
     virtual GuiValue GetNodeText() { return {}; }
     virtual OptionSet BuildOptionSet() { return {}; }
     virtual ControlState GetNodeState();
+    /// Drawn as disabled and passed over by the pointer, while the keys still reach it.
+    virtual bool IsDimmed() { return false; }
     virtual bool IsFocusable() { return false; }
 
     /// The widget was pressed, or committed `value`.
@@ -91,11 +93,13 @@ public:
     void SetText(efi::StringId text);
     void SetOptions(OptionSet options);
     void SetState(ControlState state);
+    void SetDimmed(bool dimmed);
 
     BoardItem* AsBoardItem() override { return this; }
     GuiValue GetNodeText() override;
     OptionSet BuildOptionSet() override { return options_; }
     ControlState GetNodeState() override { return state_; }
+    bool IsDimmed() override { return dimmed_; }
     bool IsFocusable() override;
     void OnActivate(const GuiValue& value) override;
     bool OnBack() override;
@@ -107,6 +111,7 @@ private:
     GuiValue value_;
     OptionSet options_;
     ControlState state_{};
+    bool dimmed_ = false;
 };
 
 }  // namespace ovani

@@ -19,6 +19,10 @@ INFORMATION = (0, 86, 310, 214)  # model, processor, speed and memory, which sta
 FAN_SPEEDS = (180, 490, 300, 625)
 PRESET = (805, 175, 945, 292)  # the preset's picture and name, between its arrows
 FAN_CHART = (304, 233, 850, 522)
+PROFILE_BAR = (289, 566, 707, 606)
+FAN_LIST = (133, 284, 261, 374)
+EXIT = (765, 640, 895, 675)
+BOOT_LIST = (740, 376, 1010, 640)
 DIALOG = (200, 240, 822, 630)
 APPLY = (629, 641, 755, 673)
 OUT_OF_THE_WAY = (1015, 760)
@@ -156,3 +160,29 @@ def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(mac
     after = open_fan_page(machine)
     machine.screenshot("easy-mode-fan-page-after-reset")
     assert not differs(applied, after, FAN_CHART)
+
+
+def test_the_fan_page_dims_while_the_fan_list_has_the_focus_and_comes_back_when_a_fan_is_chosen(machine):
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    bright = open_fan_page(machine)
+    machine.press_and_settle("up", box=EXIT)  # from the running profile up to Exit, and on to the last fan
+    machine.press("up")
+    machine.wait_for_change(bright, FAN_CHART)
+    dimmed = machine.settled_screen(FAN_CHART, looks=3, name="easy-mode-fan-page-dimmed")
+    assert differs(bright, dimmed, PROFILE_BAR)
+    machine.press_and_settle("up", "up", box=FAN_LIST)  # the processor's fan, which is shown
+    machine.press("enter")
+    machine.wait_for_change(dimmed, FAN_CHART)
+    after = machine.settled_screen(FAN_CHART, looks=3, name="easy-mode-fan-page-undimmed")
+    assert not differs(bright, after, FAN_CHART)
+
+
+def test_the_boot_list_shows_each_option_on_the_picture_of_its_device(machine):
+    machine.add_disk(BOOT_FILE, megabytes=64)
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    machine.settled_screen(BOOT_LIST, looks=3, name="easy-mode-boot-list-pictures")
+    assert re.findall(r"^Easy mode boot option: (.*)$", machine.log, re.MULTILINE)

@@ -331,3 +331,24 @@ def test_f8_on_the_easy_page_boots_the_chosen_entry_in_the_edited_order_and_setu
     assert differs(menu, back, DIALOG_BAND)
     assert "Setup closed" not in machine.log
     assert machine.variables.get("BootOrder") == stored_order
+
+
+def test_the_favourites_tree_opens_every_branch_and_turns_its_pages_by_its_buttons(machine):
+    open_setup(machine)
+    tree = (143, 108, 612, 624)
+    before = machine.screenshot()
+    machine.press("f3")
+    machine.wait_for_change(before, tree)
+    main = machine.settled_screen(tree, looks=3)
+    machine.click(45, 197)  # the Advanced tab's tree
+    machine.wait_for_change(main, tree)
+    collapsed = machine.settled_screen(tree, looks=3)
+    machine.click(222, 641)  # expand all
+    machine.wait_for_change(collapsed, tree)
+    expanded = machine.settled_screen(tree, looks=3, name="setup-favourites-tree-expanded")
+    machine.click(192, 641)  # a page down
+    machine.wait_for_change(expanded, tree)
+    scrolled = machine.settled_screen(tree, looks=3, name="setup-favourites-tree-scrolled")
+    machine.click(162, 641)  # and up again
+    machine.wait_for_change(scrolled, tree)
+    machine.settled_screen(tree, looks=3, name="setup-favourites-tree-back")

@@ -4,6 +4,7 @@
 #include "board/sensors/fan_controller.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cache.h"
+#include "gui/controls/control.h"
 #include "include/protocols/memory_modules.h"
 #include "include/variables/fan.h"
 #include "include/variables/overclock.h"
@@ -22,25 +23,33 @@
 namespace ovani::test {
 namespace {
 
+struct BootOptionToPut {
+    std::u16string description;
+    uint32_t attributes = kLoadOptionActive;
+    DevicePath path = DevicePath().AppendFile(u"\\none.efi");
+};
+
 class EasyMode : public SystemTest {
 protected:
-    EasyMode() {
+    // Three options, of which the second is hidden.
+    EasyMode() : EasyMode({{u"First disk"}, {u"Hidden tool", kLoadOptionActive | kLoadOptionHidden}, {u"Network"}}) {}
+
+    explicit EasyMode(const std::vector<BootOptionToPut>& options) {
         Preset<SetupVariable>([](SetupVariable& setup) { setup.startInEasyMode = 1; });
-        PutBootOptions();
+        PutBootOptions(options);
         EnterSetup();
         firmware.RunFor(500);
     }
 
-    // Three options, of which the second is hidden, found as the boot manager finds them before setup.
-    void PutBootOptions() {
-        const auto put = [&](uint16_t number, std::u16string description, uint32_t attributes) {
-            const LoadOption option{attributes, std::move(description), DevicePath().AppendFile(u"\\none.efi")};
-            firmware.variables.Put(OptionVariableName(u"Boot", number), efi::kGlobalVariableGuid, option.ToVariable());
-        };
-        put(1, u"First disk", kLoadOptionActive);
-        put(2, u"Hidden tool", kLoadOptionActive | kLoadOptionHidden);
-        put(3, u"Network", kLoadOptionActive);
-        const std::vector<uint16_t> order = {1, 2, 3};
+    // Numbered from 1, in BootOrder in that order, and found as the boot manager finds them before setup.
+    void PutBootOptions(const std::vector<BootOptionToPut>& options) {
+        std::vector<uint16_t> order;
+        for (const BootOptionToPut& put : options) {
+            order.push_back(static_cast<uint16_t>(order.size() + 1));
+            const LoadOption option{put.attributes, put.description, put.path};
+            firmware.variables.Put(OptionVariableName(u"Boot", order.back()), efi::kGlobalVariableGuid,
+                                   option.ToVariable());
+        }
         firmware.variables.Put(u"BootOrder", efi::kGlobalVariableGuid, BytesOfElements(order));
         firmware.Start([] { (void)EnumerateLoadOptions(); });
     }
@@ -99,6 +108,77 @@ TEST_F(EasyMode, F10StoresTheDraggedOrderAroundAHiddenOptionAndTheSteppedPreset)
     EXPECT_EQ(firmware.variables.Get<OcSettingsVariable>().performanceBoost, 1);
 }
 
+// Options of each kind of device, and more than the list shows at once.
+class EasyBootList : public EasyMode {
+protected:
+    EasyBootList() : EasyMode(Options()) {}
+
+    static std::vector<BootOptionToPut> Options() {
+        const auto legacy = [](uint8_t deviceType) {
+            const uint8_t bbs[] = {deviceType, 0, 0, 0, 'x', 0};
+            return DevicePath().Append(efi::kBbsNode, bbs);
+        };
+        const uint8_t partition[42] = {1};
+        std::vector<BootOptionToPut> options = {
+            {u"Disk file"},
+            {u"Optical", kLoadOptionActive, DevicePath().Append(efi::kHardDriveNode, partition).AppendFile(u"\\a")},
+            {u"USB stick", kLoadOptionActive, legacy(5)},
+            {u"Floppy", kLoadOptionActive, legacy(1)},
+        };
+        for (const auto* name : {u"Spare 5", u"Spare 6", u"Spare 7", u"Spare 8"}) options.push_back({name});
+        return options;
+    }
+
+    // The entry's own control, under its text.
+    static const CControl& EntryOf(std::u16string_view description) {
+        const auto text = FindTextContaining(description);
+        for (CView* view = text ? text->view : nullptr; view; view = view->GetParent()) {
+            const CControl* control = view->GetOwner() ? view->GetOwner()->AsControl() : nullptr;
+            if (control && control->GetItem()) return *control;
+        }
+        ADD_FAILURE() << ToUtf8(description) << " is not listed";
+        static const CControl* none = nullptr;
+        return *none;
+    }
+};
+
+TEST_F(EasyBootList, EachEntryShowsThePicturesOfItsDeviceKind) {
+    SaveScreenshot("easy-mode-boot-list");
+    const struct {
+        const char16_t* description;
+        uint16_t normal, focused, hover;
+    } kCases[] = {
+        {u"Disk file", 1809, 1810, 1811},
+        {u"Optical", 1806, 1807, 1808},
+        {u"USB stick", 1812, 1813, 1814},
+        {u"Floppy", 1818, 1819, 1820},
+    };
+    for (const auto& [description, normal, focused, hover] : kCases) {
+        ASSERT_TRUE(FindTextContaining(description)) << ToUtf8(description);
+        const auto& images = EntryOf(description).GetStyle().images;
+        EXPECT_EQ(std::tuple(images.normal.id, images.focused.id, images.hover.id), std::tuple(normal, focused, hover))
+            << ToUtf8(description);
+    }
+}
+
+TEST_F(EasyBootList, SwitchAllBringsTheListBackToItsFirstEntry) {
+    ClickText(u"Disk file");
+    for (int entry = 1; entry < 8; ++entry) firmware.Press(fake::kDown);
+    WaitForRest();
+    ASSERT_TRUE(ShowsText(u"Spare 8"));
+    ASSERT_FALSE(ShowsText(u"Disk file"));
+    ClickText(u"Switch all");
+    EXPECT_FALSE(ShowsText(u"PELL System Tuning"));
+    EXPECT_TRUE(ShowsText(u"Disk file"));
+    SaveScreenshot("easy-mode-boot-list-all");
+
+    ClickText(u"Spare 8");
+    ClickText(u"Switch all");
+    EXPECT_TRUE(ShowsText(u"PELL System Tuning"));
+    EXPECT_TRUE(ShowsText(u"Disk file"));
+    EXPECT_FALSE(ShowsText(u"Spare 8"));
+}
+
 TEST_F(EasyMode, DefaultsDropTheSteppedPreset) {
     ClickText(u"Normal");
     EXPECT_TRUE(ShowsText(u"OVANI Optimal"));
@@ -151,6 +231,41 @@ TEST_F(EasyMode, F6ProgramsEachProfileAndAppliesADraggedManualPoint) {
     firmware.Press(fake::kEsc);
     WaitForRest();
     EXPECT_TRUE(Features().isEasyModeShown());
+}
+
+TEST_F(EasyMode, F6DimsTheShownFansControlsWhileTheFocusIsOnTheFanList) {
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    const auto stored = [] {
+        return ReadAt<LumFan>(WorkingCache().View(*Tables().FindVariable(LumFan::kName, LumFan::kGuid)))->fans[1];
+    };
+    ClickText(u"CHA1 FAN");
+    ClickText(u"DC");
+    ClickText(u"Manual");
+    const Color bright = FindText(u"Silent")->color;
+    const Color fanOff = FindText(u"Fan off")->color;
+    firmware.Press(fake::kTab);  // to Optimize All, above the fans
+    ASSERT_EQ(FocusedText(), u"Optimize All");
+    firmware.Press(fake::kDown, fake::kDown, fake::kDown);
+    ASSERT_EQ(FocusedText(), u"CHA2 FAN");
+    WaitForRest();
+    SaveScreenshot("fan-page-dimmed");
+    for (const auto* text : {u"Standard", u"Silent", u"Turbo", u"Full Speed", u"Manual", u"Undo", u"Apply"})
+        EXPECT_NE(FindText(text)->color, bright) << ToUtf8(text);
+    EXPECT_NE(FindText(u"Fan off")->color, fanOff);
+    // The pointer passes over them: the chassis fan keeps its manual curve.
+    ClickText(u"Silent");
+    EXPECT_EQ(stored().profile, FanProfile::Manual);
+
+    // Out of the fan list, without choosing another fan: the controls are back, and the profile bar works again.
+    firmware.Press(fake::kRight);
+    ASSERT_EQ(FocusedText(), u"PWM");
+    WaitForRest();
+    SaveScreenshot("fan-page-undimmed");
+    EXPECT_EQ(FindText(u"Silent")->color, bright);
+    EXPECT_EQ(FindText(u"Fan off")->color, fanOff);
+    ClickText(u"Silent");
+    EXPECT_EQ(stored().profile, FanProfile::Silent);
 }
 
 TEST_F(EasyMode, OptimizeAllHasTheBoardCalibrateEachFanAndStartsTheCurvesThere) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "include/variables/favourites.h"
+#include "platform/base/strings.h"
 #include "setupui/favourites/favourite_list.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
@@ -87,6 +88,20 @@ TEST_F(Favourites, AnAddedQuestionIsEditedOnTheTabAndKeptAfterTheReset) {
     EXPECT_EQ(TextRightOf(u"Overclock Tuner"), u"Manual");
 }
 
+TEST_F(Favourites, OnlySaveAndResetWritesTheList) {
+    EnterSetup();
+    ASSERT_THAT(TabRows(), Contains(u"Memory Frequency"));
+    OpenTab(u"Tuning");
+    ChooseOption(u"Overclock Tuner", u"Manual");
+    OpenTab(u"Exit");
+    EnterRow(u"Save Changes & Exit");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    ASSERT_NE(firmware.GetState(), fake::State::Running);
+    EXPECT_EQ(StoredValue(u"Overclock Tuner"), 1u);
+    EXPECT_EQ(StoredList(), nullptr);
+}
+
 TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheListBack) {
     EnterSetup();
     OpenFavouritesPage();
@@ -110,19 +125,81 @@ TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheLis
     EXPECT_THAT(TabRows(), Contains(u"Memory Frequency"));
 }
 
+TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTheTop) {
+    constexpr int kUpButton = 162, kDownButton = 192, kExpandButton = 222, kToolbar = 641;
+    EnterSetup();
+    OpenFavouritesPage();
+    ClickText(u"Advanced");
+    firmware.Click(kExpandButton, kToolbar);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"collapse all"));
+    ASSERT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+    ASSERT_FALSE(ShowsText(u"Resizable BAR"));
+    SaveScreenshot("favourites_tree_expanded");
+
+    firmware.Click(kDownButton, kToolbar);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+    EXPECT_TRUE(ShowsText(u"Resizable BAR"));
+    SaveScreenshot("favourites_tree_scrolled");
+    firmware.Click(kUpButton, kToolbar);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+
+    firmware.Click(kExpandButton, kToolbar);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"expand all"));
+    EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+
+    // Opening every branch starts at the top, however far down the tree was. Three branches are opened by their marks.
+    const auto branchY = [](std::u16string_view branch) {
+        for (const VisibleText& text : VisibleTexts()) {
+            if (text.text == branch && text.rect.left < 600) return text.CenterY();
+        }
+        ADD_FAILURE() << ToUtf8(branch) << " is not in the tree";
+        return 0;
+    };
+    for (const auto* branch : {u"Power Management", u"USB Configuration", u"PCI Express", u"Onboard Devices",
+                               u"Storage Configuration", u"CPU Configuration"}) {
+        firmware.Click(152, branchY(branch));
+        WaitForRest();
+    }
+    firmware.Click(kDownButton, kToolbar);
+    firmware.Click(kDownButton, kToolbar);
+    WaitForRest();
+    ASSERT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+    firmware.Click(kExpandButton, kToolbar);
+    WaitForRest();
+    EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+
+    // What the button does next holds for every tree, and until setup ends.
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    OpenFavouritesPage();
+    ClickText(u"Tuning");
+    EXPECT_TRUE(ShowsText(u"collapse all"));
+}
+
 TEST_F(Favourites, AFavouriteIsRemovedWithDeleteAndF4JumpsToIt) {
     EnterSetup();
     OpenFavouritesPage();
+    ClickText(u"VRM Spread Spectrum");
+    firmware.Press(kDelete);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"VRM Spread Spectrum"));
+    EXPECT_EQ(FocusedText(), u"CPU Load-line Calibration");  // the one above
     ClickText(u"Memory Frequency");
     firmware.Press(kDelete);
     WaitForRest();
     EXPECT_FALSE(ShowsText(u"Memory Frequency"));
+    EXPECT_EQ(FocusedText(), u"DRAM Timing Control");  // the first, with none above
     ClickText(u"Virtualization");
     firmware.Press(kF4);
     WaitForRest();
     EXPECT_FALSE(ShowsText(u"Setup Tree Map"));
     EXPECT_EQ(FocusedRow(), u"Virtualization");
     EXPECT_THAT(TabRows(), Not(Contains(u"Memory Frequency")));
+    EXPECT_THAT(TabRows(), Not(Contains(u"VRM Spread Spectrum")));
 }
 
 }  // namespace
