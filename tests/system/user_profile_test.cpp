@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "board/profiles/profile_service.h"
+#include "engine/questions/control_values.h"
+#include "engine/variables/cache.h"
 #include "platform/base/protocols.h"
 #include "platform/base/strings.h"
 #include "setupui/profiles/user_profile.h"
@@ -128,6 +130,9 @@ TEST_F(UserProfile, RefusesAFileForAnotherBoardAndLeavesTheSettings) {
 TEST_F(UserProfile, WritesTheSettingsListAsText) {
     fake::Drive& stick = firmware.AddUsbDrive();
     EnterSetup();
+    // A value that none of the choices has is listed as none of them.
+    const QuestionField unmatched = FieldOf(Control(u"Launch CSM"));
+    ASSERT_FALSE(Failed(VariableFieldUpdate(unmatched.variable, unmatched.offset, BytesOf(uint8_t{7}))));
     Open();
     SaveAs(kCtrlF2, u"list");
     EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\list_setting.txt"));
@@ -141,7 +146,8 @@ TEST_F(UserProfile, WritesTheSettingsListAsText) {
     std::memcpy(text.data(), file->data(), text.size() * 2);
     EXPECT_EQ(text[1], u'[');
     EXPECT_NE(text.find(u"]\r\n"), text.npos);
-    EXPECT_NE(text.find(u"\r\nOverclock Tuner ["), text.npos);
+    EXPECT_NE(text.find(u"\r\nOverclock Tuner [Auto]\r\n"), text.npos);
+    EXPECT_NE(text.find(u"\r\nLaunch CSM []\r\n"), text.npos);
 }
 
 TEST_F(UserProfile, ANameThatWouldLeaveTheFolderIsRefused) {
