@@ -7,8 +7,11 @@
 #include "include/protocols/board_mouse.h"
 #include "include/protocols/on_screen_keyboard.h"
 #include "platform/base/protocols.h"
+#include "platform/base/scope.h"
 #include "platform/uefi/graphics_output.h"
 #include "setupui/keyboard/keyboard_bridge.h"
+#include "setupui/tree/page_switch.h"
+#include "setupui/tree/page_table.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace ovani::test {
@@ -188,6 +191,28 @@ TEST_F(KeyboardBridge, AWholePictureReplacesTheFrameAndAPartIsLaidIntoIt) {
               Status::Success);
     Settle();
     EXPECT_NE(Shown(0, 0), 0xAA0000u);
+}
+
+TEST_F(KeyboardBridge, APartDrawnIntoAFreshFrameRedrawsThePageBehindIt) {
+    constexpr PageRow kPage[] = {
+        {.control = GuiControlType::Page, .box = kFullScreen},
+        {.control = GuiControlType::StateImage, .box = kFullScreen},
+    };
+    ItemNode& page = BuildPage(kPage);
+    const ScopedValue current(CurrentPage, WeakNode(page));
+    ItemNode& background = *page.Children().front();
+    Open();
+    std::vector<uint32_t> part(4 * 3, 0x000000BB);
+
+    background.level = UpdateLevel::None;
+    Blt(part, efi::BltOperation::BufferToVideo, 0, 0, 120, 510, 4, 3);
+    EXPECT_EQ(background.level, UpdateLevel::None);  // laid into the frame that is shown
+
+    keyboard.width = 80;  // the frame shown no longer fits
+    Blt(part, efi::BltOperation::BufferToVideo, 0, 0, 120, 510, 4, 3);
+    EXPECT_EQ(background.level, UpdateLevel::State);
+    EXPECT_EQ(Shown(20, 10), 0xBBu);
+    FreeItemTree(&page);
 }
 
 // A transfer that reaches past the keyboard's picture on any side changes only what lies on it.
