@@ -115,12 +115,15 @@ constexpr PageRow TypeButton(NodeId id, int left, efi::StringId text, ItemHandle
             .handler = handler};
 }
 
+// The password's Enter hands the page its text, as the account's does: the page keeps no keystrokes of its own.
+constexpr Style kPasswordBox{&theme::kEditBox, {{Attribute::CommitPassword, 1}}};
+
 constexpr PageRow CredentialRow(NodeId id, int top, GuiValueType type) {
     return {.id = id,
             .parent = kPppoeGroup,
             .control = Type::EditBox,
             .box = {170, top, 342, 32},
-            .style = {&theme::kEditBox},
+            .style = {type == GuiValueType::Password ? &kPasswordBox : &theme::kEditBox},
             .valueType = type};
 }
 
