@@ -22,6 +22,8 @@ ovani_setting(FlashInputLockPhrase text "PellUpdate!" "Locks the keyboard while 
 ovani_setting(FactoryUpdateHost text "factory.ovani.test" "The update server while the board is in the factory.")
 ovani_setting(PublicUpdateHost text "update.ovani.test" "The update server of boards in the field.")
 ovani_setting(UpdateIndexHost text "index.ovani.test" "The server of the update index alone, for a resolver that asks for it.")
+ovani_setting(FifthGenerationChipsetLink uint16_t 0x0103
+    "Device << 8 | function of the first PCI node of the chipset's SATA drives, with a processor 0x00870F00.")
 ovani_setting(FallbackDnsServer text "10.0.2.2" "The DNS server asked when none is entered, and after one fails to answer.")
 
 get_property(definitions GLOBAL PROPERTY ovani_settings)

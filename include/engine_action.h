@@ -30,6 +30,9 @@ enum class EngineAction : uint32_t {
     PointerDown = 21,
     PointerUp = 22,
     Space = 24,
+    // No key's: a vertical list's own. It scrolls to the end, whose last row is told that it gained and lost the
+    // focus without keeping it.
+    RevealEnd = 25,
 };
 
 }  // namespace ovani

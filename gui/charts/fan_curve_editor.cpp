@@ -24,6 +24,7 @@ constexpr int kTooltipRoomX = 115;
 constexpr int kTooltipRoomY = 57;
 constexpr int kTooltipOffsetY = 32;
 constexpr int kTooltipWidth = 140;
+constexpr int kTooltipHeight = 25;
 
 constexpr bool IsMiddlePoint(size_t index) { return index > kFirstPoint && index < kLastPoint; }
 
@@ -147,18 +148,38 @@ void CFanCurveEditor::OnPointChanged(CView& point) {
     ShowDragTooltip(point);
 }
 
-void CFanCurveEditor::KeepCurveInShape(const Drag& drag) {
+// A middle point that comes onto a middle neighbour snaps to 5 degrees beside it; one that passes the first or the
+// last point snaps onto it. Nothing when the point may stay where it is.
+std::optional<int> CFanCurveEditor::SnappedX(size_t dragged, const FanCurve& curve) const {
     const FanChartScale scale = GetChartScale();
+    const std::span<CView* const> points = Points();
+    const auto degrees = [&](size_t i) { return scale.DegreesAt(curve.x[i]); };
+    // Whether the point right of `left` has come onto it.
+    const auto overlaps = [&](size_t left) {
+        return degrees(left + 1) <= scale.DegreesAt(curve.x[left] + points[left]->GetWidth());
+    };
+    const size_t before = dragged - 1;
+    const size_t after = dragged + 1;
+    std::optional<int> snapped;
+    if (before == kFirstPoint ? curve.x[dragged] < curve.x[before] : overlaps(before)) {
+        snapped = degrees(before) + (before == kFirstPoint ? 0 : kLeastDegreesApart);
+    } else if (after == kLastPoint ? curve.x[after] < curve.x[dragged] : overlaps(dragged)) {
+        snapped = degrees(after) - (after == kLastPoint ? 0 : kLeastDegreesApart);
+    }
+    if (!snapped) return std::nullopt;
+    const int x = scale.XOf(*snapped);
+    return x != curve.x[dragged] ? std::optional(x) : std::nullopt;
+}
+
+void CFanCurveEditor::KeepCurveInShape(const Drag& drag) {
     const size_t dragged = drag.point;
     FanCurve curve = GetCurvePoints();
 
-    const auto beside = [&](size_t neighbor, int direction) {
-        return scale.XOf(scale.DegreesAt(curve.x[neighbor]) +
-                         (IsMiddlePoint(neighbor) ? direction * kLeastDegreesApart : 0));
-    };
-    const int left = beside(dragged - 1, 1);
-    const int right = beside(dragged + 1, -1);
-    curve.x[dragged] = left <= right ? std::clamp(curve.x[dragged], left, right) : drag.startX;
+    if (const std::optional<int> x = SnappedX(dragged, curve)) {
+        curve.x[dragged] = *x;
+        // Snapped off one neighbour onto the other, the point has no room between them and stays where it was.
+        if (SnappedX(dragged, curve)) curve.x[dragged] = drag.startX;
+    }
 
     // The two ends stop the point; the other middle points give way to it.
     const int y = AxisLimits{curve.y[kLastPoint], curve.y[kFirstPoint]}.Clamp(curve.y[dragged]);
@@ -175,7 +196,8 @@ void CFanCurveEditor::ShowDragTooltip(const CView& point) const {
     CView& view = *tooltip.GetView();
     view.SetVisible(x + kTooltipRoomX < GetGuiRoot().ScreenWidth() && y + kTooltipRoomY < GetGuiRoot().ScreenHeight());
     view.SetPosition(x, y + kTooltipOffsetY);
-    view.SetWidth(ScaleX(kTooltipWidth));
+    view.SetSize(ScaleX(kTooltipWidth), ScaleY(kTooltipHeight));
+    view.BringToFront();
     const FanChartScale scale = GetChartScale();
     tooltip.SetText(Format(u"Temperature: %d\u00B0C\nFan Power Duty: %d%%", scale.DegreesAt(point.GetX()),
                            scale.PercentAt(point.GetY())));

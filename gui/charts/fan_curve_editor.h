@@ -59,6 +59,7 @@ private:
     // The first five children, from the coldest; empty until there are five.
     std::span<CView* const> Points() const;
     void OnPointChanged(CView& point);
+    std::optional<int> SnappedX(size_t dragged, const FanCurve& curve) const;
     void KeepCurveInShape(const Drag& drag);
     void ShowDragTooltip(const CView& point) const;
 

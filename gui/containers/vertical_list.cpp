@@ -25,6 +25,13 @@ bool CVerticalListContainer::OnAction(EngineAction action) {
         case EngineAction::End:
             MoveFocusTo(ScrollToEnd(action == EngineAction::Home ? Direction::Backward : Direction::Forward));
             return true;
+        case EngineAction::RevealEnd:
+            if (CView* last = ScrollToEnd(Direction::Forward)) {
+                const ViewGuard guard(last);
+                last->FocusGained();
+                last->FocusLost();
+            }
+            return true;
         default:
             return false;
     }

@@ -8,8 +8,8 @@ namespace ovani {
 namespace {
 
 constexpr std::pair<SpinnerStyle, uint32_t> kPeriods[] = {
-    {SpinnerStyle::Fast, 33},        {SpinnerStyle::Slow, 33},      {SpinnerStyle::Every33Ms, 33},
-    {SpinnerStyle::Every500Ms, 500}, {SpinnerStyle::Every62Ms, 62},
+    {SpinnerStyle::Fast, 33},         {SpinnerStyle::Slow, 33},        {SpinnerStyle::Every33Ms, 33},
+    {SpinnerStyle::Every33MsToo, 33}, {SpinnerStyle::Every500Ms, 500}, {SpinnerStyle::Every62Ms, 62},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ enum class SpinnerStyle : uint8_t {
     Slow = 1,  // ten pictures, 33 ms each
     // These keep the pictures.
     Every33Ms = 2,
+    Every33MsToo = 3,
     Every500Ms = 4,
     Every62Ms = 5,
 };

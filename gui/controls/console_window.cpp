@@ -73,8 +73,13 @@ void CConsoleWindow::OnRelease(const PointerEvent& event) {
     CControl::OnRelease(event);
     SetDragRole(DragRole::None);
     CView& view = *GetView();
-    view.SetPosition(std::max(std::min(view.GetX(), GetGuiRoot().ScreenWidth() - view.GetWidth()), 0),
-                     std::max(std::min(view.GetY(), GetGuiRoot().ScreenHeight() - view.GetHeight()), 0));
+    // Without a screen size to keep it within, the window stays where it was dropped.
+    const int screenWidth = GetGuiRoot().ScreenWidth();
+    const int screenHeight = GetGuiRoot().ScreenHeight();
+    if (screenWidth != 0 && screenHeight != 0) {
+        view.SetPosition(std::max(std::min(view.GetX(), screenWidth - view.GetWidth()), 0),
+                         std::max(std::min(view.GetY(), screenHeight - view.GetHeight()), 0));
+    }
     keyboard_.SetPosition(&keyboard_, 0, image_->GetAbsY(), image_->GetAbsX());
 }
 

@@ -152,8 +152,11 @@ void CDateTimeEditor::SetValue(GuiValue value) {
 
 void CDateTimeEditor::RefreshAppearance() {
     if (open_) return;
-    const Color color = GetStyle().text[CurrentLook()];
-    ShowForeground(valueText_->GetView(), color != 0 ? color : GetStyle().text.normal);
+    const Color look = GetStyle().text[CurrentLook()];
+    const Color color = look != 0 ? look : GetStyle().text.normal;
+    // The fields take it too, so that they open in the colour of the state that the editor was last shown in.
+    ShowForeground(valueText_->GetView(), color);
+    for (CView* field : FieldViews()) ShowForeground(field, color);
 }
 
 bool CDateTimeEditor::OnAction(EngineAction action) {

@@ -135,6 +135,8 @@ bool CEditBox::TypeKey(EngineAction action) {
     if (key.scanCode != 0 || key.unicodeChar < u' ') return false;
     if (!replaces && typed_.size() >= Lengths().maximum) return false;
 
+    // The owner of a password hears that an edit starts before it is handed the edit's first keystroke.
+    if (IsPassword()) StartEdit();
     if (const auto character = AcceptCharacter(key.unicodeChar, action)) {
         StartEdit();
         if (replaces) ReplaceSecret(typed_, {}, Lengths().maximum);
@@ -181,8 +183,8 @@ bool CEditBox::PlusOrMinus(EngineAction action) {
     const bool plus = action == EngineAction::Plus;
     const auto range = Range();
     if (!range) {
-        // In the middle of a text that is being typed they are characters.
-        if (IsPassword() || !commitOnChange_ || edited_) return TypeKey(action);
+        // A text that commits on change takes them as a step of its owner's, after an edit too.
+        if (IsPassword() || !commitOnChange_) return TypeKey(action);
         const ScopedValue origin(editBoxState, editBoxState | (plus ? kEditBoxPlusKey : kEditBoxMinusKey));
         return Enter();
     }

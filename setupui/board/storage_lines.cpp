@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "build_settings.h"
 #include "include/protocols/chipset_topology.h"
 #include "platform/base/device_path.h"
 #include "platform/base/format.h"
@@ -47,15 +48,17 @@ constexpr ProcessorSata kProcessorSata[] = {
 constexpr uint64_t kM2ModePin = 0xFED816D2;
 constexpr uint8_t kPinActiveBits = 0x81;
 
-// Where the chipset's SATA controller appears on the first PCI node of a drive's path. On this board it is the
-// emulated machine's own controller.
+// The processor's root port behind which the chipset and its SATA controller sit: the first PCI node of a chipset
+// drive's path. A board wired otherwise for the newest processors says so in its build settings.
 struct ChipsetLink {
     uint32_t signature;
     PciFunction link;
 };
+constexpr PciFunction kFifthGenerationLink = {settings::kFifthGenerationChipsetLink >> 8,
+                                              settings::kFifthGenerationChipsetLink & 0xFF};
 constexpr ChipsetLink kChipsetLinks[] = {
     {0x00660F00, {2, 4}}, {0x00800F00, {1, 3}}, {0x00810F00, {1, 2}},
-    {0x00820F00, {1, 2}}, {0x00810F80, {1, 2}}, {0x00870F00, {0x1F, 2}},
+    {0x00820F00, {1, 2}}, {0x00810F80, {1, 2}}, {0x00870F00, kFifthGenerationLink},
 };
 
 // For each port, the connector's number.
@@ -185,11 +188,23 @@ std::optional<uint16_t> LineOf(const Drive& drive, Controller controller, const 
     return LineOfPort(kProcessorPorts, channel);
 }
 
-std::optional<std::array<uint16_t, 256>> ReadIdentify(efi::DiskInfoProtocol& info) {
-    std::array<uint16_t, 256> words{};
-    uint32_t size = sizeof words;
-    if (Failed(info.Identify(&info, words.data(), &size))) return std::nullopt;
-    return words;
+using IdentifyWords = std::array<uint16_t, 256>;
+
+/// The first 512 bytes of the drive's IDENTIFY data. A controller that keeps more asks for a larger buffer, once.
+std::optional<IdentifyWords> ReadIdentify(efi::DiskInfoProtocol& info) {
+    constexpr uint32_t kLargestIdentify = 64 * 1024;
+    std::vector<uint16_t> words(IdentifyWords{}.size());
+    uint32_t size = words.size() * sizeof(uint16_t);
+    Status status = info.Identify(&info, words.data(), &size);
+    if (status == Status::BufferTooSmall) {
+        if (size <= words.size() * sizeof(uint16_t) || size > kLargestIdentify) return std::nullopt;
+        words.assign((size + 1) / sizeof(uint16_t), 0);
+        status = info.Identify(&info, words.data(), &size);
+    }
+    if (Failed(status)) return std::nullopt;
+    IdentifyWords identify{};
+    std::copy_n(words.begin(), identify.size(), identify.begin());
+    return identify;
 }
 
 std::string ModelOf(std::span<const uint16_t, 256> identify) {

@@ -71,10 +71,6 @@ public:
         key.handled = true;
     }
 
-    void OnTick() override {
-        if (!drawing_ && !std::exchange(drawnSinceTick_, false)) Close();
-    }
-
 private:
     void Draw(uint64_t percent) {
         Row(kBar).SetValue(std::min(percent, kComplete));
@@ -84,16 +80,12 @@ private:
         }
         SyncNodeWidgets(Node());
         ProcessUpdateList();
-        drawnSinceTick_ = true;
-        const ScopedValue drawing(drawing_, true);
         GetGuiApplication().RunSinglePass();
     }
 
     ReturnPoint before_;
     AcceptedKey pressed_;
     size_t dots_ = 0;
-    bool drawing_ = false;
-    bool drawnSinceTick_ = false;
 };
 
 constexpr PageRow kRows[] = {

@@ -1,5 +1,5 @@
 // The box with a progress bar, for an operation that keeps the main loop waiting. It takes no input and hides the
-// pointer. A box that is neither updated nor closed gives way once the main loop runs again.
+// pointer. It stays in front until its owner closes it, however long a step takes; one never closed goes with setup.
 #pragma once
 
 #include <optional>

@@ -72,20 +72,28 @@ std::u16string NumberText(const ControlRecord& control, uint64_t number) {
     return SetupValueToText(number, QuestionValueType(control), base).value_or(u"");
 }
 
-std::u16string OptionText(const ControlRecord& control, uint64_t value) {
+/// What a one-of or checkbox whose value is none of its options reads as: the change list names the option that the
+/// control shows, the settings list names none.
+enum class Unmatched { FirstOption, Empty };
+
+std::u16string OptionText(const ControlRecord& control, uint64_t value, Unmatched unmatched) {
     const QuestionOptions list = IfrOptionList(control);
     if (list.options.empty()) return {};
-    const auto option = std::find_if(list.options.begin(), list.options.end(),
-                                     [value](const QuestionOption& candidate) { return candidate.value == value; });
-    return GetString(list.handle, (option == list.options.end() ? list.options.front() : *option).text);
+    auto option = std::find_if(list.options.begin(), list.options.end(),
+                               [value](const QuestionOption& candidate) { return candidate.value == value; });
+    if (option == list.options.end()) {
+        if (unmatched == Unmatched::Empty) return {};
+        option = list.options.begin();
+    }
+    return GetString(list.handle, option->text);
 }
 
-std::u16string ValueText(const ControlRecord& control, ByteSpan value) {
+std::u16string ValueText(const ControlRecord& control, ByteSpan value, Unmatched unmatched = Unmatched::FirstOption) {
     if (control.type == ControlType::String) return StripColorSequences(TextFromBytes(value));
     uint64_t number = 0;
     CopyBytes(MutableBytesOf(number), value);
     if (control.type == ControlType::Numeric) return NumberText(control, number);
-    return StripColorSequences(OptionText(control, number));
+    return StripColorSequences(OptionText(control, number, unmatched));
 }
 
 std::u16string Shortened(std::u16string text, size_t length) {
@@ -129,7 +137,8 @@ std::optional<std::u16string> DescribeSetting(const ControlRecord& control) {
     if (field.variable >= Tables().variables.size() || !IsEligible(control)) return std::nullopt;
     std::u16string prompt = GetString(control.handle, PromptToken(control));
     prompt.erase(0, prompt.find_first_not_of(u' '));
-    const std::u16string value = ValueText(control, FieldIn(WorkingCache().Load(field.variable), field));
+    const std::u16string value =
+        ValueText(control, FieldIn(WorkingCache().Load(field.variable), field), Unmatched::Empty);
     std::u16string line = Format(u"%s [%s]", prompt, value);
     if (line.size() > kLongestLine) line.resize(kLongestLine);
     return line;

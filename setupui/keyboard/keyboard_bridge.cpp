@@ -14,6 +14,8 @@
 #include "platform/uefi/graphics_output.h"
 #include "setupui/session/features.h"
 #include "setupui/theme/theme.h"
+#include "setupui/tree/item_node.h"
+#include "setupui/tree/page_switch.h"
 
 namespace ovani {
 namespace {
@@ -151,13 +153,29 @@ void BltKeyboardWindowToBuffer(const BltRequest& request, const KeyboardRect& ke
     }
 }
 
+// The picture behind the page, which a state refresh redraws whole, and with it what a new frame of the keyboard no
+// longer covers.
+void RefreshPageBackground() {
+    ItemNode* page = CurrentPage;
+    if (!page) return;
+    const auto& children = page->Children();
+    const auto background = std::find_if(children.begin(), children.end(), [](const auto& child) {
+        return child->controlType == GuiControlType::StateImage;
+    });
+    if (background != children.end()) (*background)->Raise(UpdateLevel::State);
+}
+
 void BltBufferToKeyboardWindow(const BltRequest& request, const KeyboardRect& keyboard, CConsoleWindow& window) {
     const size_t width = static_cast<size_t>(keyboard.width);
     std::vector<kit2d::Pixel> frame(width * keyboard.height, 0);
     const bool whole = request.width == keyboard.width && request.height == keyboard.height;
     const kit2d::Bitmap* shown = window.GetPicture();
-    if (!whole && shown && shown->Width() == keyboard.width && shown->Height() == keyboard.height) {
-        std::copy(shown->Pixels().begin(), shown->Pixels().end(), frame.begin());
+    if (!whole) {
+        if (shown && shown->Width() == keyboard.width && shown->Height() == keyboard.height) {
+            std::copy(shown->Pixels().begin(), shown->Pixels().end(), frame.begin());
+        } else {
+            RefreshPageBackground();
+        }
     }
     const Cut columns = CutToPicture(request.screenX, request.width, keyboard.left, keyboard.width);
     const Cut rows = CutToPicture(request.screenY, request.height, keyboard.top, keyboard.height);

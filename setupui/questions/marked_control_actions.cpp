@@ -8,9 +8,12 @@
 #include "post/flow/flow_state.h"
 #include "setupui/session/features.h"
 #include "setupui/session/launch.h"
+#include "setupui/tree/page_switch.h"
 
 namespace ovani {
 namespace {
+
+constexpr uint16_t kListExitActions[] = {12, 13};
 
 // Nothing starts while a change is waiting for a reset; the user is offered that reset instead.
 bool AskForPendingReset() {
@@ -24,6 +27,8 @@ bool ActByKind(ControlRecord& control, const SpecialControlTest& special) {
             if (!AskForPendingReset() && !PostFlow().stayInSetup) BootEntryFromSetup(special.id);
             return true;
         case SpecialKind::ExitAction:
+            // These two open a list of their own over the page that they were chosen from.
+            if (special.id == kListExitActions[0] || special.id == kListExitActions[1]) ShowCurrentPage();
             RunExitAction(special.id);
             return true;
         default:

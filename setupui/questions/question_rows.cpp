@@ -139,11 +139,12 @@ PageRow ValueRow(const ControlRecord& control) {
         case ControlType::Checkbox:
         case ControlType::BoardCheckbox:
             return {.control = GuiControlType::ToggleSwitch, .style = {&theme::kSwitch}};
+        // A number commits as it changes. A text commits on Enter, so that '+' and '-' can be typed into it.
         case ControlType::Numeric:
         case ControlType::String:
             return {.control = GuiControlType::EditBox,
                     .box = kField,
-                    .style = {&kCommittingBox},
+                    .style = {control.type == ControlType::Numeric ? &kCommittingBox : &theme::kEditBox},
                     .valueType = QuestionValueType(control)};
         default:
             return {};

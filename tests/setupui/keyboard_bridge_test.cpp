@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "gui/controls/edit_box.h"
+#include "gui/core/gui_root.h"
 #include "include/protocols/board_mouse.h"
 #include "include/protocols/on_screen_keyboard.h"
 #include "platform/base/protocols.h"
+#include "platform/base/scope.h"
 #include "platform/uefi/graphics_output.h"
 #include "setupui/keyboard/keyboard_bridge.h"
+#include "setupui/tree/page_switch.h"
+#include "setupui/tree/page_table.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace ovani::test {
@@ -38,7 +42,11 @@ struct TestKeyboard : OnScreenKeyboardProtocol {
             *height = Of(self).height;
             return Status::Success;
         };
-        SetPosition = [](Self*, uint32_t, uint32_t, uint32_t) { return Status::Success; };
+        SetPosition = [](Self* self, uint32_t, uint32_t top, uint32_t left) {
+            Of(self).top = top;
+            Of(self).left = left;
+            return Status::Success;
+        };
         GetPosition = [](Self* self, uint32_t, uint32_t* top, uint32_t* left) {
             *top = Of(self).top;
             *left = Of(self).left;
@@ -188,6 +196,50 @@ TEST_F(KeyboardBridge, AWholePictureReplacesTheFrameAndAPartIsLaidIntoIt) {
               Status::Success);
     Settle();
     EXPECT_NE(Shown(0, 0), 0xAA0000u);
+}
+
+TEST_F(KeyboardBridge, APartDrawnIntoAFreshFrameRedrawsThePageBehindIt) {
+    constexpr PageRow kPage[] = {
+        {.control = GuiControlType::Page, .box = kFullScreen},
+        {.control = GuiControlType::StateImage, .box = kFullScreen},
+    };
+    ItemNode& page = BuildPage(kPage);
+    const ScopedValue current(CurrentPage, WeakNode(page));
+    ItemNode& background = *page.Children().front();
+    Open();
+    std::vector<uint32_t> part(4 * 3, 0x000000BB);
+
+    background.level = UpdateLevel::None;
+    Blt(part, efi::BltOperation::BufferToVideo, 0, 0, 120, 510, 4, 3);
+    EXPECT_EQ(background.level, UpdateLevel::None);  // laid into the frame that is shown
+
+    keyboard.width = 80;  // the frame shown no longer fits
+    Blt(part, efi::BltOperation::BufferToVideo, 0, 0, 120, 510, 4, 3);
+    EXPECT_EQ(background.level, UpdateLevel::State);
+    EXPECT_EQ(Shown(20, 10), 0xBBu);
+    FreeItemTree(&page);
+}
+
+TEST_F(KeyboardBridge, ItsWindowIsDroppedWithinTheScreenOnlyWhenTheScreensSizeIsKnown) {
+    Open();
+    firmware.Drag(110, 497, 1010, 497);
+    Settle();
+    EXPECT_EQ(keyboard.top, 500u);
+    EXPECT_LT(keyboard.left, 1024u - keyboard.width);
+    EXPECT_GT(keyboard.left, 900u);
+
+    // Past the right edge, and also above the top.
+    const uint32_t before = keyboard.left;
+    CView& screen = *GetGuiRoot().GetScreenRootView();
+    const int screenWidth = screen.GetWidth(), screenHeight = screen.GetHeight();
+    screen.SetWidth(0);
+    screen.SetHeight(0);
+    firmware.Drag(before + 10, 497, 1020, 100);
+    Settle();
+    screen.SetWidth(screenWidth);
+    screen.SetHeight(screenHeight);
+    EXPECT_EQ(keyboard.left, 1010u);
+    EXPECT_EQ(keyboard.top, 103u);
 }
 
 // A transfer that reaches past the keyboard's picture on any side changes only what lies on it.

@@ -2,10 +2,14 @@
 #include <gmock/gmock.h>
 
 #include "engine/forms/tables.h"
+#include "engine/questions/marked_controls.h"
 #include "engine/variables/cache.h"
 #include "platform/base/format.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/form_ids.h"
+#include "setupui/questions/marked_control_actions.h"
+#include "setupui/tree/page_switch.h"
+#include "setupui/tree/page_table.h"
 #include "tests/setupui/forms_fixture.h"
 
 namespace ovani::test {
@@ -28,6 +32,42 @@ TEST_F(RowsTest, AOneOfWithAStrayValueFallsBackInItsWholeWidth) {
     EXPECT_EQ(TextRightOf(u"Without"), u"Low");
     EXPECT_EQ(ReadAt<uint32_t>(Working(), 0), 0x30000u);
     EXPECT_EQ(ReadAt<uint32_t>(Working(), 4), 0x10000u);
+}
+
+ItemNode* shownAtAction = nullptr;
+
+// An exit action that opens a list of its own finds the page it was chosen from in front; the others leave the
+// screen as it is.
+TEST_F(RowsTest, AnExitActionThatOpensAListShowsTheCurrentPageFirst) {
+    constexpr uint16_t kNoForm = 0x7777;
+    Open({Form(
+        form::kMain, u"Main",
+        {Numeric(Ask(u"Action", 0), 1, {}, 0, 99), SuppressIf({EqIdVal(IdAt(0), 12), Link(u"Pick a list", kNoForm)}),
+         SuppressIf({EqIdVal(IdAt(0), 13), Link(u"Pick another", kNoForm)}),
+         SuppressIf({EqIdVal(IdAt(0), 14), Link(u"Plain action", kNoForm)})})});
+    Tables().specialControls = {{.guid = kStoreGuid, .hasKind = true, .kind = SpecialKind::ExitAction}};
+    for (const uint8_t id : {12, 13, 14}) Features().exitActions.push_back({id, [] { shownAtAction = ShownPage(); }});
+    const auto controlOf = [](uint16_t id) -> ControlRecord* {
+        for (PageRecord& page : Tables().pages) {
+            for (ControlRecord& control : page.controls) {
+                if (control.type == ControlType::Ref && GetSpecialControlId(control) == id) return &control;
+            }
+        }
+        return nullptr;
+    };
+    constexpr PageRow kOther[] = {{.control = GuiControlType::Page, .box = kFullScreen}};
+    ItemNode& other = BuildPage(kOther);
+
+    for (const auto& [id, frontPage] :
+         {std::pair<uint16_t, ItemNode*>{12, CurrentPage}, {13, CurrentPage}, {14, &other}}) {
+        ShowPage(&other);
+        shownAtAction = nullptr;
+        ControlRecord* control = controlOf(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(HandleSpecialControl(*control));
+        EXPECT_EQ(shownAtAction, frontPage) << id;
+    }
+    FreeItemTree(&other);
 }
 
 TEST_F(RowsTest, ADateIsWrittenWhereItIsStored) {

@@ -269,6 +269,7 @@ struct SataDisk {
     uint32_t channel;
     uint32_t device;
     std::array<uint16_t, 256> identify{};
+    uint32_t identifySize = sizeof identify;  // what the controller keeps, of which the first 512 bytes are read
     DevicePath path;
     efi::Handle handle = nullptr;
 
@@ -286,7 +287,11 @@ struct SataDisk {
     }
     static SataDisk& Of(efi::DiskInfoProtocol* self) { return *reinterpret_cast<SataDisk*>(self); }
     static Status Identify(efi::DiskInfoProtocol* self, void* data, uint32_t* size) {
-        if (*size < sizeof Of(self).identify) return Status::BufferTooSmall;
+        if (*size < Of(self).identifySize) {
+            *size = Of(self).identifySize;
+            return Status::BufferTooSmall;
+        }
+        std::memset(data, 0, Of(self).identifySize);
         std::memcpy(data, Of(self).identify.data(), sizeof Of(self).identify);
         return Status::Success;
     }
@@ -338,6 +343,16 @@ TEST_F(BoardInfo, PutsEachDriveOnItsConnectorByTheControllersMode) {
     EXPECT_EQ(GetStorageLine(2), line(3, u"FIRST DISK (1.5GB)"));
     EXPECT_EQ(GetStorageLine(4), line(5, u"SECOND DISK (1.5GB)"));
     EXPECT_EQ(GetStorageLine(6), line(7, u"N/A"));
+}
+
+TEST_F(BoardInfo, AsksAgainForIdentifyDataThatNeedsALargerBuffer) {
+    RootBridge bridge;
+    ASSERT_FALSE(Failed(InstallProtocol(bridge.io)));
+    SataDisk disk(0, 0, "LONG IDENTIFY");
+    disk.identifySize = 1024;
+    BuildStorageLines();
+    EXPECT_EQ(GetStorageLine(0),
+              std::u16string(readout::kGrey) + u"SATA6G_1: " + readout::kWhite + u"LONG IDENTIFY (1.5GB)");
 }
 
 using HardwareMonitor = SystemTest;

@@ -64,5 +64,32 @@ TEST_F(Dialogs, OtherDriversGetGraphicalBoxesWhileSetupRunsAndTextOnesAfterwards
     EXPECT_EQ(services->PostProgressStep, text.PostProgressStep);
 }
 
+// A download that has not begun yet updates nothing for a while: its box stays up all the same.
+TEST_F(Dialogs, AProgressBoxStaysUntilItsOwnerClosesItOrSetupEnds) {
+    EnterSetup();
+    auto* services = LocateProtocol<PostServicesProtocol>();
+    ASSERT_TRUE(services);
+    void* box = nullptr;
+    ASSERT_EQ(services->PostProgressBox(ProgressAction::Open, u"Downloading", u"Waiting for the server", nullptr, 0,
+                                        &box, nullptr),
+              Status::Success);
+    EXPECT_TRUE(ShowsText(u"Waiting for the server"));
+    firmware.RunFor(3000);
+    EXPECT_TRUE(ShowsText(u"Waiting for the server"));
+    ASSERT_EQ(services->PostProgressBox(ProgressAction::Close, nullptr, nullptr, nullptr, 0, &box, nullptr),
+              Status::Success);
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Waiting for the server"));
+
+    ASSERT_EQ(services->PostProgressBox(ProgressAction::Open, u"Copying", u"Never closed", nullptr, 0, &box, nullptr),
+              Status::Success);
+    firmware.RunFor(1000);
+    EXPECT_TRUE(ShowsText(u"Never closed"));
+    CloseSetup();
+    EnterSetup();
+    EXPECT_FALSE(ShowsText(u"Never closed"));
+    CloseSetup();
+}
+
 }  // namespace
 }  // namespace ovani::test

@@ -7,6 +7,7 @@
 
 #include "board/profiles/profile_service.h"
 #include "engine/forms/tables.h"
+#include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
@@ -207,6 +208,9 @@ TEST_F(UserProfile, AHandMadeFileSetsOnlyWhatTheFormsOffer) {
 TEST_F(UserProfile, WritesTheSettingsListAsText) {
     fake::Drive& stick = firmware.AddUsbDrive();
     EnterSetup();
+    // A value that none of the choices has is listed as none of them.
+    const QuestionField unmatched = FieldOf(Control(u"Launch CSM"));
+    ASSERT_FALSE(Failed(VariableFieldUpdate(unmatched.variable, unmatched.offset, BytesOf(uint8_t{7}))));
     Open();
     SaveAs(kCtrlF2, u"list");
     EXPECT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\list_setting.txt"));
@@ -220,7 +224,8 @@ TEST_F(UserProfile, WritesTheSettingsListAsText) {
     std::memcpy(text.data(), file->data(), text.size() * 2);
     EXPECT_EQ(text[1], u'[');
     EXPECT_NE(text.find(u"]\r\n"), text.npos);
-    EXPECT_NE(text.find(u"\r\nOverclock Tuner ["), text.npos);
+    EXPECT_NE(text.find(u"\r\nOverclock Tuner [Auto]\r\n"), text.npos);
+    EXPECT_NE(text.find(u"\r\nLaunch CSM []\r\n"), text.npos);
 }
 
 TEST_F(UserProfile, ANameThatWouldLeaveTheFolderIsRefused) {

@@ -2,7 +2,9 @@
 #include "gui/charts/dial_gauge.h"
 #include "gui/charts/fan_curve_editor.h"
 #include "gui/charts/line_graph.h"
+#include "gui/core/gui_root.h"
 #include "gui/core/widget_timer.h"
+#include "gui/text/tooltip_box.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace ovani::test {
@@ -41,8 +43,8 @@ protected:
     // Presses on a point and moves the pointer in small steps; the button stays down.
     void StartDrag(int point, int dx, int dy) {
         const CView* view = points[point]->GetView();
-        const int x = view->GetAbsX() + kPointSize / 2;
-        const int y = view->GetAbsY() + kPointSize / 2;
+        const int x = view->GetAbsX() + view->GetWidth() / 2;
+        const int y = view->GetAbsY() + view->GetHeight() / 2;
         firmware.MoveMouse(x, y);
         firmware.SetMouseButton(MouseButton::Primary);
         constexpr int kSteps = 8;
@@ -70,6 +72,8 @@ TEST_F(CurveEditor, ShowsTheMiddlePointsAndTheirTooltipWhileOneIsDragged) {
     EXPECT_EQ(editor->GetCurvePoints().x[2], 247);
     Settle();
     EXPECT_TRUE(FindTextContaining(u"Temperature: 50\u00B0C\nFan Power Duty: 50%")) << DescribeScreen();
+    const CView& tooltip = *GetGuiRoot().GetTooltip()->GetView();
+    EXPECT_EQ(tooltip.GetParent()->GetLastChild(), &tooltip);  // in front of the cursor too
     EndDrag();
     EXPECT_FALSE(FindTextContaining(u"Temperature"));
     EXPECT_TRUE(editor->IsModified());
@@ -95,6 +99,20 @@ TEST_F(CurveEditor, PointsKeepTheirOrderTheirDistanceAndARisingCurve) {
     EXPECT_EQ(editor->GetCurvePoints().y[3], 246);
     EXPECT_EQ(editor->GetCurvePoints().y[1], 246);
     EXPECT_EQ(editor->GetCurvePoints().y[2], 246);
+}
+
+// Small points come close to each other before they touch, and only then snap apart.
+TEST_F(CurveEditor, APointSnapsOnlyOnceItComesOntoItsNeighbour) {
+    for (CControl* point : points) point->GetView()->SetWidth(10);
+    Settle();
+    const struct {
+        int dx;
+        int x;
+    } kCases[] = {{114 - 198, 114}, {105 - 114, 124}, {220 - 124, 220}, {292 - 220, 272}};
+    for (const auto& [dx, x] : kCases) {
+        Drag(2, dx, 0);
+        EXPECT_EQ(editor->GetCurvePoints().x[2], x) << dx;
+    }
 }
 
 TEST_F(CurveEditor, APointWithoutRoomBetweenItsNeighboursStaysWhereItWasAndNothingHangs) {

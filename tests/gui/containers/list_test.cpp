@@ -72,6 +72,23 @@ TEST_F(List, KeepsTheFocusInSight) {
     EXPECT_EQ(Scrolled(), 21 * kRowHeight - 380);
 }
 
+// As when a row has been added at the end: it comes into sight, and the focus stays where it was.
+TEST_F(List, ItsOwnActionShowsTheEndAndOnlyTellsTheLastRowOfTheFocus) {
+    AddRows(24);
+    Focus(rows[1]);
+    std::vector<ControlEvent> lastRowHeard;
+    rows[23]->SetNotify([&](ItemDescriptor*, ControlNotification& notification) {
+        if (notification.event == ControlEvent::FocusGained || notification.event == ControlEvent::FocusLost)
+            lastRowHeard.push_back(notification.event);
+    });
+    EXPECT_TRUE(list->OnAction(EngineAction::RevealEnd));
+    firmware.RunFor(150);
+    EXPECT_EQ(Scrolled(), 580);
+    EXPECT_TRUE(rows[1]->IsFocused());
+    EXPECT_FALSE(rows[23]->IsFocused());
+    EXPECT_THAT(lastRowHeard, testing::ElementsAre(ControlEvent::FocusGained, ControlEvent::FocusLost));
+}
+
 TEST_F(List, PageDownStopsAtTheEndOfContentLessThanTwoPagesHigh) {
     AddRows(19);
     content->SetY(-30);

@@ -94,6 +94,14 @@ TEST_F(Dashboard, ASpinnerStepsThroughItsPicturesAndGoesOnWhereItStopped) {
     ASSERT_GE(slow.size(), 11u);
     EXPECT_EQ(slow[0], 1854 - (1844 - stopped));
     for (size_t i = 1; i < slow.size(); ++i) EXPECT_EQ(slow[i], slow[i - 1] == 1845 ? 1854 : slow[i - 1] - 1) << i;
+
+    // The styles that keep the pictures set only the pace: after a slow one, the last of them is as quick as style 1.
+    for (const SpinnerStyle style : {SpinnerStyle::Every500Ms, SpinnerStyle::Every33MsToo})
+        spinner->SetSpinnerStyle(style);
+    const std::vector<uint16_t> quick = shownDuring(300);
+    EXPECT_GE(quick.size(), 8u);
+    for (const uint16_t image : quick) EXPECT_TRUE(image >= 1845 && image <= 1854) << image;
+
     spinner->SetStoppedImage(CBusySpinner::kStoppedFanImage);
     EXPECT_EQ(spinner->GetShownImage(), 1837);
 }

@@ -163,6 +163,14 @@ TEST_F(EditBox, TellsWhichKeyCommittedATextThatItsOwnerSteps) {
     onNotify = [&](ItemDescriptor*, ControlNotification&) { states.push_back(GetEditBoxState()); };
     firmware.Press(u'+', u'-', fake::kEnter);
     EXPECT_THAT(states, ElementsAre(kEditBoxPlusKey, kEditBoxMinusKey, 0));
+
+    // After an edit they commit what was typed, and are not typed themselves.
+    (void)TakeCommits();
+    states.clear();
+    firmware.Press(u'x', u'+');
+    EXPECT_THAT(TakeCommits(), ElementsAre(u"x"));
+    EXPECT_THAT(states, ElementsAre(0, kEditBoxPlusKey));
+    EXPECT_EQ(Shown(), u"x");
 }
 
 TEST_F(EditBox, MasksAPasswordAndHandsItsOwnerEachKeystroke) {
@@ -183,6 +191,14 @@ TEST_F(EditBox, MasksAPasswordAndHandsItsOwnerEachKeystroke) {
     box->ApplyAttributes({{CommitPassword, true}});
     firmware.Press(fake::kEnter);
     EXPECT_THAT(TakeCommits(), ElementsAre(u"a+b"));
+}
+
+TEST_F(EditBox, TellsThePasswordsOwnerOfTheEditBeforeItsFirstKeystroke) {
+    Make(GuiValueType::Password, TextLengths{0, 4}, u"");
+    std::vector<ControlEvent> events;
+    onNotify = [&](ItemDescriptor*, ControlNotification& notification) { events.push_back(notification.event); };
+    firmware.Type(u"ab");
+    EXPECT_THAT(events, ElementsAre(ControlEvent::EditStarting, ControlEvent::Key, ControlEvent::Key));
 }
 
 TEST_F(EditBox, AClickOpensTheFittingKeyboardUntilEnter) {
