@@ -126,7 +126,7 @@ def test_a_download_that_fails_the_boards_check_leaves_the_users_copy_on_the_sti
     machine.wait_for_log("^flash: box .*: Selected file is not a UEFI BIOS!")
     machine.settled_screen(name="internet-update-tampered")
     assert stick.read("B1401.cap") == OWN_COPY
-    assert "B1401.cap.new" not in stick.list()
+    assert not [name for name in stick.list() if name.upper().startswith("B1401.CAP.")]  # no copy on its way
 
 
 def test_esc_on_the_progress_box_ends_a_slow_download(machine, slow_servers):

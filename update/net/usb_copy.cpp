@@ -1,5 +1,8 @@
 #include "update/net/usb_copy.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/base/debug.h"
 #include "platform/base/device_path.h"
 #include "platform/base/files.h"
@@ -21,24 +24,27 @@ bool IsDirectUsbDrive(efi::Handle volume) {
 
 constexpr uint64_t kCreate = efi::kFileModeRead | efi::kFileModeWrite | efi::kFileModeCreate;
 constexpr uint64_t kReadWrite = efi::kFileModeRead | efi::kFileModeWrite;
-/// The new copy stands beside the old one under this suffix until it is written whole.
-constexpr std::u16string_view kPartialSuffix = u".new";
+/// How many names beside the copy are tried for the new one while it is written.
+constexpr int kTrialNames = 10;
 
-/// An empty file of that name, which a longer one of an earlier try would otherwise keep its tail in.
-Status CreateEmpty(const File& root, std::u16string_view name, File& file) {
-    RETURN_IF_FAILED(root.Open(name, kCreate, file));
-    FileDetails details;
-    if (Failed(file.GetDetails(details)) || details.size == 0) return Status::Success;
-    RETURN_IF_FAILED(file.Delete());
-    return root.Open(name, kCreate, file);
+/// A name beside `fileName` that no file on the drive has, so that the new copy overwrites nothing of the user's
+/// while it is written, nor deletes anything when it fails. None when every name is taken or cannot be told free.
+std::optional<std::u16string> TrialName(const File& root, std::u16string_view fileName) {
+    for (int number = 0; number < kTrialNames; ++number) {
+        std::u16string trial = std::u16string(fileName).append(u".~").append(1, char16_t(u'0' + number));
+        File existing;
+        if (root.Open(trial, efi::kFileModeRead, existing) == Status::NotFound) return trial;
+    }
+    return std::nullopt;
 }
 
 Status WriteCopy(efi::Handle volume, std::u16string_view fileName, ByteSpan contents) {
     File root;
     RETURN_IF_FAILED(File::OpenRoot(volume, root));
-    const std::u16string partialName = std::u16string(fileName).append(kPartialSuffix);
+    const auto partialName = TrialName(root, fileName);
+    if (!partialName) return Status::AccessDenied;
     File partial;
-    RETURN_IF_FAILED(CreateEmpty(root, partialName, partial));
+    RETURN_IF_FAILED(root.Open(*partialName, kCreate, partial));
     Status status = partial.Write(contents);
     if (Succeeded(status)) status = partial.Flush();
     // Only a copy that is whole takes the place of the user's file.

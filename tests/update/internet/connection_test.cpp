@@ -135,6 +135,32 @@ TEST_F(InternetUpdateRoad, TheUsersCopyStaysWhenTheNewOneCannotBeWrittenWhole) {
     EXPECT_THAT(stick.files.List(), testing::ElementsAre(u"B1401.cap"));
 }
 
+TEST_F(InternetUpdateRoad, TheNewCopyTakesANameBesideItThatNoFileOfTheUsersHas) {
+    // Files of the user's own under names that a copy on its way might take: neither a failed copy nor a whole one
+    // overwrites or deletes any of them.
+    const Bytes own(100, 0xEE);
+    const std::vector<std::u16string> names = {u"B1401.cap.new", u"B1401.cap.~0", u"B1401.cap.tmp"};
+    for (const auto& name : names) stick.files.Put(name, own);
+    const auto expectOwnFilesKept = [&] {
+        for (const auto& name : names) {
+            ASSERT_TRUE(stick.files.Find(name)) << Narrow(name);
+            EXPECT_EQ(*stick.files.Find(name), own) << Narrow(name);
+        }
+    };
+
+    stick.files.capacity = own.size() * names.size() + image.size() / 2;
+    firmware.Run([&] { EXPECT_EQ(KeepCopy(u"B1401.cap", image), Status::VolumeFull); });
+    expectOwnFilesKept();
+    EXPECT_EQ(stick.files.List().size(), names.size());
+
+    stick.files.capacity = own.size() * names.size() + image.size();
+    firmware.Run([&] { EXPECT_EQ(KeepCopy(u"B1401.cap", image), Status::Success); });
+    expectOwnFilesKept();
+    ASSERT_TRUE(stick.files.Find(u"B1401.cap"));
+    EXPECT_EQ(*stick.files.Find(u"B1401.cap"), image);
+    EXPECT_EQ(stick.files.List().size(), names.size() + 1);
+}
+
 /// What the POST services' progress box was asked to do.
 std::vector<std::pair<ProgressAction, uint64_t>> progressCalls;
 /// The box reports Esc on the update of this number of calls, if any.
