@@ -99,9 +99,17 @@ bool ProfileLoadCheck::Accept() {
                !SameBytes(now.subspan(field.offset, field.width), was.subspan(field.offset, field.width));
     };
 
+    // A variable that no question holds is none of the user's: the setup never changes it, so nothing of it is taken.
+    std::vector<bool> held(before_.size());
+    for (const Owner& owner : owners) held[owner.field.variable] = true;
+
     for (int pass = 0; pass < kMaxPasses; ++pass) {
-        // A byte stays when one question that the user may change holds it, or when no question does.
+        // In a variable that questions hold, a byte stays when one question that the user may change holds it, or when
+        // no question does.
         std::vector<std::vector<uint8_t>> kept(before_.size());
+        for (uint32_t index = 0; index < kept.size(); ++index) {
+            if (!held[index]) kept[index].assign(before_[index].size(), 0);
+        }
         for (const Owner& owner : owners) {
             if (!changed(owner.field)) continue;
             std::vector<uint8_t>& bytes = kept[owner.field.variable];

@@ -15,7 +15,8 @@ public:
     ProfileLoadCheck();
 
     /// Puts back what the profile changed in questions that are read-only, hidden, grayed out or the administrator's,
-    /// and keeps the rest. When a changed value is none that its question offers, everything is put back: false.
+    /// and in variables that no question holds, and keeps the rest. When a changed value is none that its question
+    /// offers, everything is put back: false.
     [[nodiscard]] bool Accept();
     /// Every working value as it was.
     void Revert();

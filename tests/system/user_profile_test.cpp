@@ -9,6 +9,7 @@
 #include "engine/forms/tables.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "include/variables/fan.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "platform/base/strings.h"
@@ -132,8 +133,7 @@ TEST_F(UserProfile, RefusesAFileForAnotherBoardAndLeavesTheSettings) {
 }
 
 // A profile as a file made by hand for this board would hold it: the question's value set, the checksum made to fit.
-Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
-    const VariableRecord& variable = Tables().variables.at(question.variable);
+Bytes WithByte(Bytes file, const VariableRecord& variable, size_t offset, uint8_t value) {
     board::ProfileHeader header;
     std::memcpy(&header, file.data(), sizeof header);
     size_t at = sizeof header;
@@ -143,7 +143,7 @@ Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
         std::u16string name(setting.nameLength, u'\0');
         std::memcpy(name.data(), &file.at(at + sizeof setting), name.size() * sizeof(char16_t));
         at += sizeof setting + name.size() * sizeof(char16_t);
-        if (name == variable.name && setting.guid == variable.guid) file.at(at + question.valueOffset) = value;
+        if (name == variable.name && setting.guid == variable.guid) file.at(at + offset) = value;
         at += setting.size;
     }
     uint32_t checksum = 0;
@@ -151,6 +151,10 @@ Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
     header.bodyChecksum = checksum;
     std::memcpy(file.data(), &header, sizeof header);
     return file;
+}
+
+Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
+    return WithByte(std::move(file), Tables().variables.at(question.variable), question.valueOffset, value);
 }
 
 // Each value that a profile changes must be one that its question offers; a question that the user cannot change
@@ -203,6 +207,18 @@ TEST_F(UserProfile, AHandMadeFileSetsOnlyWhatTheFormsOffer) {
                   std::tuple(c.tuner, c.ratio, c.boost));
         ASSERT_TRUE(load(saved));
     }
+
+    // No question holds the factory fan curves: a file that stops a fan at every temperature changes none of them,
+    // while the rest of it is taken.
+    const auto& variables = Tables().variables;
+    const auto curves = std::ranges::find_if(variables, [](const auto& v) { return v.name == LumFanConfig::kName; });
+    ASSERT_NE(curves, variables.end());
+    const auto index = static_cast<uint32_t>(curves - variables.begin());
+    const Bytes factory = VariableCacheCopy(index);
+    constexpr size_t kFirstDuty = offsetof(FactoryFanCurve, duties);
+    EXPECT_TRUE(load(WithByte(WithValue(saved, Control(u"Performance Boost"), 1), *curves, kFirstDuty, 0)));
+    EXPECT_EQ(VariableCacheCopy(index), factory);
+    EXPECT_EQ(value(u"Performance Boost"), 1);
 }
 
 TEST_F(UserProfile, WritesTheSettingsListAsText) {
