@@ -144,6 +144,8 @@ public:
         ItemNode& rows = *FindNodeById(*favourites.page, kFavouriteRows);
         AddFavouriteRow(rows, question_);
         SyncNodeWidgets(rows);
+        // The new row is the last: the list shows it, while the focus stays in the tree.
+        if (auto* list = rows.WidgetAs<CVerticalListContainer>()) list->OnAction(EngineAction::RevealEnd);
         ShowPage(favourites.page, &Node());
     }
 

@@ -139,12 +139,13 @@ PageRow ValueRow(const ControlRecord& control) {
         case ControlType::Checkbox:
         case ControlType::BoardCheckbox:
             return {.control = GuiControlType::ToggleSwitch, .style = {&theme::kSwitch}};
-        // A number commits as it changes. A text commits on Enter, so that '+' and '-' can be typed into it.
+        // Both commit as they change: the first key typed replaces the value, leaving the row keeps what was typed,
+        // and a text's '+' and '-' go to its owner as a step.
         case ControlType::Numeric:
         case ControlType::String:
             return {.control = GuiControlType::EditBox,
                     .box = kField,
-                    .style = {control.type == ControlType::Numeric ? &kCommittingBox : &theme::kEditBox},
+                    .style = {&kCommittingBox},
                     .valueType = QuestionValueType(control)};
         default:
             return {};

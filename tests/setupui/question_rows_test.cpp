@@ -109,8 +109,8 @@ TEST_F(RowsTest, AValueThatAsksForItIsReadAgainEverySecond) {
 TEST_F(RowsTest, ATextThatFillsItsFieldLeavesItsNeighbourAlone) {
     stored[8] = 0x55;
     Open({Form(form::kMain, u"Main", {String(Ask(u"Name", 0), 0, 4)})});
-    TypeIntoRow(u"Name", u"a-cde");
-    EXPECT_EQ(TextRightOf(u"Name"), u"a-cd");
+    TypeIntoRow(u"Name", u"abcde");
+    EXPECT_EQ(TextRightOf(u"Name"), u"abcd");
     EXPECT_EQ(Working()[8], 0x55);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/forms/tables.h"
 #include "engine/hii/languages.h"
+#include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
 #include "include/main_formset.h"
 #include "platform/base/events.h"
@@ -116,6 +117,28 @@ TEST_F(AdvancedMode, EditsEveryKindOfNumberAndList) {
     EXPECT_EQ(TextRightOf(u"Thermal Limit (°C)"), u"77");
     EnterRow(u"Restore These Limits");
     EXPECT_EQ(TextRightOf(u"Thermal Limit (°C)"), limit);
+}
+
+// A text row takes what is typed in place of its value, and keeps it when the focus moves on or '+' commits it.
+TEST_F(AdvancedMode, ATextRowIsTypedOverAndKeptWhenTheFocusMovesOn) {
+    const auto working = [this](std::u16string_view prompt) {
+        const QuestionField field = FieldOf(Control(prompt));
+        const Bytes bytes = WorkingCache().Load(field.variable);
+        return TextFromBytes(ByteSpan(bytes).subspan(field.offset, field.width));
+    };
+    EnterSetup();
+    OpenTab(u"Tuning");
+    EnterRow(u"DRAM Timing Control");
+    FocusRow(u"CAS Latency (tCL)");
+    firmware.Type(u"16");
+    firmware.Press(fake::kDown);
+    WaitForRest();
+    EXPECT_EQ(working(u"CAS Latency (tCL)"), u"16");
+    ASSERT_EQ(FocusedRow(), u"RAS to CAS Read Delay (tRCDRD)");
+    firmware.Type(u"18");
+    firmware.Press(u'+');
+    WaitForRest();
+    EXPECT_EQ(working(u"RAS to CAS Read Delay (tRCDRD)"), u"18");
 }
 
 TEST_F(AdvancedMode, TheLanguageRowChangesTheLanguageInUse) {

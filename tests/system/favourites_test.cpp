@@ -102,6 +102,27 @@ TEST_F(Favourites, OnlySaveAndResetWritesTheList) {
     EXPECT_EQ(StoredList(), nullptr);
 }
 
+// The list is longer than its area: the row added at its end is brought into sight, and the tree keeps the focus.
+TEST_F(Favourites, AnAddedFavouriteComesIntoSightAtTheEndOfTheList) {
+    const auto inTheList = [](std::u16string_view prompt) {
+        for (const VisibleText& text : VisibleTexts()) {
+            if (text.text == prompt && text.rect.left >= 624 && text.rect.bottom <= 504) return true;
+        }
+        return false;
+    };
+    EnterSetup();
+    OpenFavouritesPage();
+    ClickText(u"Tuning");
+    ASSERT_FALSE(inTheList(u"Overclock Tuner"));
+    ClickText(u"Overclock Tuner");
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    SaveScreenshot("favourites_added");
+    EXPECT_TRUE(inTheList(u"Overclock Tuner"));
+    EXPECT_EQ(FocusedText(), u"Overclock Tuner");
+    EXPECT_FALSE(inTheList(u"Memory Frequency"));  // the first of the list, now above the area
+}
+
 TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheListBack) {
     EnterSetup();
     OpenFavouritesPage();

@@ -141,12 +141,12 @@ TEST_F(OnScreenKeyboard, ATextGetsTheFullKeyboardWithShiftForOneCharacter) {
     EXPECT_EQ(Where().width, board::LayoutFor(0).width);
     for (int i = 0; i < 8; ++i) ClickKey(board::KeyKind::Backspace);
     ClickKey(board::KeyKind::Shift);
-    ClickKeys(u"ab-1");
+    ClickKeys(u"ab.1");
     ClickKey(board::KeyKind::Space);
     ClickKeys(u"c");
     SaveScreenshot("on_screen_keyboard_full");
     ClickKey(board::KeyKind::Enter);
-    EXPECT_EQ(TextRightOf(kText), u"Ab-1 c");
+    EXPECT_EQ(TextRightOf(kText), u"Ab.1 c");
     EXPECT_FALSE(Shown());
 }
 
