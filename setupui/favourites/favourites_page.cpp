@@ -306,6 +306,23 @@ void LeaveFavourites() {
 
 const Style kTitleStyle{&theme::kHeading, {{FontSize, theme::kHeadingSize}}};
 
+// The tree's toolbar: 24x24 buttons in one line below it, their pictures lit when focused or under the pointer.
+constexpr int kScrollUpLeft = 150;
+constexpr int kScrollDownLeft = 180;
+constexpr int kExpandLeft = 210;
+constexpr Box ToolbarBox(int left) { return {left, 629, 24, 24}; }
+constexpr PageRow ToolbarButton(int left, const Style& pictures, ItemHandler handler) {
+    return {.control = Type::Button, .box = ToolbarBox(left), .style = {&pictures}, .handler = handler};
+}
+const Style kScrollUpButton{nullptr,
+                            {{Image, ImageSource::FromPackage(4150)},
+                             {FocusedImage, ImageSource::FromPackage(4151)},
+                             {HoverImage, ImageSource::FromPackage(4151)}}};
+const Style kScrollDownButton{nullptr,
+                              {{Image, ImageSource::FromPackage(4152)},
+                               {FocusedImage, ImageSource::FromPackage(4153)},
+                               {HoverImage, ImageSource::FromPackage(4153)}}};
+
 constexpr PageRow kRows[] = {
     {.control = Type::Page, .box = kFullScreen, .style = {&theme::kOpaquePage}, .handler = LeaveFavourites},
     {.control = Type::StateImage, .box = kFullScreen, .style = {&theme::kBackdrop}},
@@ -315,21 +332,9 @@ constexpr PageRow kRows[] = {
     {.id = kLinks, .control = Type::VerticalList, .box = {17, 110, 123, 546}, .style = {&kListStyle}},
     {.id = kTreeArea, .control = Type::Page, .box = {143, 108, 469, 516}, .style = {&theme::kPanelArea}},
     {.control = Type::StateImage, .box = {143, 626, 469, 31}, .style = {&theme::kPanelArea}},
-    {.control = Type::Button,
-     .box = {150, 629, 24, 24},
-     .style = {nullptr,
-               {{Image, ImageSource::FromPackage(4150)},
-                {FocusedImage, ImageSource::FromPackage(4151)},
-                {HoverImage, ImageSource::FromPackage(4151)}}},
-     .handler = ScrollTreeUp},
-    {.control = Type::Button,
-     .box = {180, 629, 24, 24},
-     .style = {nullptr,
-               {{Image, ImageSource::FromPackage(4152)},
-                {FocusedImage, ImageSource::FromPackage(4153)},
-                {HoverImage, ImageSource::FromPackage(4153)}}},
-     .handler = ScrollTreeDown},
-    {.id = kExpandButton, .control = Type::Button, .box = {210, 629, 24, 24}, .handler = ToggleExpandAll},
+    ToolbarButton(kScrollUpLeft, kScrollUpButton, ScrollTreeUp),
+    ToolbarButton(kScrollDownLeft, kScrollDownButton, ScrollTreeDown),
+    {.id = kExpandButton, .control = Type::Button, .box = ToolbarBox(kExpandLeft), .handler = ToggleExpandAll},
     {.id = kExpandLabel,
      .control = Type::Label,
      .box = {242, 632, 220},

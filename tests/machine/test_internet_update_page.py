@@ -112,16 +112,22 @@ def test_from_a_server_that_compresses_when_asked_the_update_is_found_and_flashe
 OWN_COPY = b"the user's own copy"
 
 
-def test_a_download_that_fails_the_boards_check_leaves_the_users_copy_on_the_stick(machine, servers):
-    release = bytearray(next_release(machine))
-    release[-1] ^= 1  # past the header: the signature no longer holds
-    publish(servers, bytes(release))
+def start_download_beside_own_copy(machine, servers, release):
+    """Publishes the release, and by DHCP asks for its offer to be downloaded: the stick with the user's copy."""
+    publish(servers, release)
     stick = machine.add_stick({"B1401.cap": OWN_COPY})
     open_page(machine, servers)
     press_twice(machine)  # DHCP
     machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
     machine.settled_screen()
     machine.press("enter")  # download
+    return stick
+
+
+def test_a_download_that_fails_the_boards_check_leaves_the_users_copy_on_the_stick(machine, servers):
+    release = bytearray(next_release(machine))
+    release[-1] ^= 1  # past the header: the signature no longer holds
+    stick = start_download_beside_own_copy(machine, servers, bytes(release))
     machine.wait_for_log(f"^net page: downloaded {len(release)} bytes")
     machine.wait_for_log("^flash: box .*: Selected file is not a UEFI BIOS!")
     machine.settled_screen(name="internet-update-tampered")
@@ -130,14 +136,7 @@ def test_a_download_that_fails_the_boards_check_leaves_the_users_copy_on_the_sti
 
 
 def test_esc_on_the_progress_box_ends_a_slow_download(machine, slow_servers):
-    release = next_release(machine)
-    publish(slow_servers, release)
-    stick = machine.add_stick({"B1401.cap": OWN_COPY})
-    open_page(machine, slow_servers)
-    press_twice(machine)  # DHCP
-    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
-    machine.settled_screen()
-    machine.press("enter")  # download
+    stick = start_download_beside_own_copy(machine, slow_servers, next_release(machine))
     machine.wait_for_log("^net page: downloading /fw/bd/B1401.zip, progress box EFI_SUCCESS")
     time.sleep(2)
     started = time.monotonic()

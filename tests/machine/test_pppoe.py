@@ -153,19 +153,28 @@ def instances(line):
     return line.partition(", ")[2]
 
 
+def connect_watched(machine, concentrator, answer):
+    """Connects through the page until `answer` is logged and the session is up: the instances from before."""
+    concentrator.start(*concentrator.ports)
+    open_the_page(machine)
+    machine.wait_for_log("^net page: open, not connected")
+    before = instances(last_watched(machine))
+    connect_on_the_page(machine)
+    machine.wait_for_log(answer)
+    watched(machine, "pppoe valid, .*")
+    return before
+
+
+OFFER_1401 = "^net page: offer 1401 /fw/bd/B1401.zip"
+
+
 def test_the_offer_declined_or_downloaded_leaves_no_session_nor_connection(machine, peer):
     """Cancel on the offer, and the download whose flash the user then declines: each ends the session at once."""
     release = next_release(machine)
     index = make_index([(1401, "15/01/2026", "\\fw\\bd\\B1401.zip")])
     www = {INDEX: index, "/fw/bd/B1401.zip": make_archive(release, "EFI\\B1401.cap")}
     concentrator = peer(machine, probe=WATCHED, auth="pap", password=PASSWORD, www=www)
-    concentrator.start(*concentrator.ports)
-    open_the_page(machine)
-    machine.wait_for_log("^net page: open, not connected")
-    before = instances(last_watched(machine))
-    connect_on_the_page(machine)
-    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
-    watched(machine, "pppoe valid, .*")
+    before = connect_watched(machine, concentrator, OFFER_1401)
     machine.settled_screen(name="internet-update-pppoe-offer")
     machine.press_and_settle("tab")  # Cancel
     machine.press("enter")
@@ -175,7 +184,7 @@ def test_the_offer_declined_or_downloaded_leaves_no_session_nor_connection(machi
     machine.click(*INTERNET_BUTTON)
     machine.wait_for_log("^net page: open, not connected")
     connect_on_the_page(machine)
-    machine.wait_for_log("^net page: offer 1401 /fw/bd/B1401.zip")
+    machine.wait_for_log(OFFER_1401)
     watched(machine, "pppoe valid, .*")
     machine.settled_screen()
     machine.press("enter")  # download
@@ -195,13 +204,7 @@ def test_after_up_to_date_the_session_ends_when_the_flash_utility_is_left(machin
     """The session stays for the next check while the utility is shown, as the page reopens on it."""
     index = make_index([(1200, "15/01/2026", "\\fw\\bd\\B1200.zip")])
     concentrator = peer(machine, probe=WATCHED, auth="chap", password=PASSWORD, www={INDEX: index})
-    concentrator.start(*concentrator.ports)
-    open_the_page(machine)
-    machine.wait_for_log("^net page: open, not connected")
-    before = instances(last_watched(machine))
-    connect_on_the_page(machine)
-    machine.wait_for_log("^net page: result 4: BIOS version is already up to date!")
-    watched(machine, "pppoe valid, .*")
+    before = connect_watched(machine, concentrator, "^net page: result 4: BIOS version is already up to date!")
     machine.settled_screen(name="internet-update-pppoe-up-to-date")
     machine.press("enter")  # OK
     machine.settled_screen()

@@ -148,27 +148,27 @@ TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheLis
 
 TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTheTop) {
     constexpr int kUpButton = 162, kDownButton = 192, kExpandButton = 222, kToolbar = 641;
+    const auto press = [&](int button) {
+        firmware.Click(button, kToolbar);
+        WaitForRest();
+    };
     EnterSetup();
     OpenFavouritesPage();
     ClickText(u"Advanced");
-    firmware.Click(kExpandButton, kToolbar);
-    WaitForRest();
+    press(kExpandButton);
     EXPECT_TRUE(ShowsText(u"collapse all"));
     ASSERT_TRUE(ShowsText(u"Simultaneous Multithreading"));
     ASSERT_FALSE(ShowsText(u"Resizable BAR"));
     SaveScreenshot("favourites_tree_expanded");
 
-    firmware.Click(kDownButton, kToolbar);
-    WaitForRest();
+    press(kDownButton);
     EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
     EXPECT_TRUE(ShowsText(u"Resizable BAR"));
     SaveScreenshot("favourites_tree_scrolled");
-    firmware.Click(kUpButton, kToolbar);
-    WaitForRest();
+    press(kUpButton);
     EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
 
-    firmware.Click(kExpandButton, kToolbar);
-    WaitForRest();
+    press(kExpandButton);
     EXPECT_TRUE(ShowsText(u"expand all"));
     EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
 
@@ -186,11 +186,9 @@ TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTh
         WaitForRest();
     }
     firmware.Click(kDownButton, kToolbar);
-    firmware.Click(kDownButton, kToolbar);
-    WaitForRest();
+    press(kDownButton);
     ASSERT_FALSE(ShowsText(u"Simultaneous Multithreading"));
-    firmware.Click(kExpandButton, kToolbar);
-    WaitForRest();
+    press(kExpandButton);
     EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
 
     // What the button does next holds for every tree, and until setup ends.

@@ -44,6 +44,11 @@ protected:
         for (int i = 0; i < 40 && FocusedPrompt() != prompt; ++i) firmware.Press(fake::kDown);
         ASSERT_EQ(ToUtf8(FocusedPrompt()), ToUtf8(prompt));
     }
+    /// Opens the sub-page, list or dialog of the row with that prompt.
+    void EnterOn(std::u16string_view prompt) {
+        FocusOn(prompt);
+        firmware.Press(fake::kEnter);
+    }
     /// The controls frame of the 100-column layout with its scroll bar, without blanks at the ends of lines.
     std::string ControlsArea() { return Trimmed(ConsoleArea(firmware.console, 1, 3, 65, 26)); }
     std::string Row(size_t row) { return Trimmed(ConsoleArea(firmware.console, 0, row, 100, 1)); }
@@ -95,11 +100,9 @@ TEST_F(TextSetup, WalksThroughTheBoardsFormsEditsEveryKindAndSaves) {
     EXPECT_TRUE(firmware.console.Shows(u"System Date                          [Sunday 04/14/2024]"));
 
     // A sub-page shows only its tab; its password is asked for twice and kept as the engine stores it.
-    FocusOn(u"Security");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"Security");
     EXPECT_EQ(Row(1), "                       Main\n");
-    FocusOn(u"Administrator Password");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"Administrator Password");
     EXPECT_TRUE(firmware.console.Shows(u"Create New Password"));
     firmware.Type(u"abc");
     firmware.Press(fake::kEnter);
@@ -121,29 +124,25 @@ TEST_F(TextSetup, WalksThroughTheBoardsFormsEditsEveryKindAndSaves) {
     firmware.Press(u'1', u'0', u'5', fake::kEnter);
     FocusOn(u"Performance Boost");
     firmware.Press(u'+');
-    FocusOn(u"DRAM Timing Control");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"DRAM Timing Control");
     FocusOn(u"CAS Latency (tCL)");
     firmware.Press(fake::kEnter, fake::kBackspace, fake::kBackspace, fake::kBackspace, fake::kBackspace, u'1', u'6',
                    fake::kEnter);
     firmware.Press(fake::kEsc);
 
     // The reset button puts back the defaults of its own page only.
-    FocusOn(u"Power Limits");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"Power Limits");
     FocusOn(u"Sustained Power Limit (W)");
     firmware.Press(u'7', u'0', fake::kEnter);
     EXPECT_TRUE(firmware.console.Shows(u"Sustained Power Limit (W)            70"));
-    FocusOn(u"Restore These Limits");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"Restore These Limits");
     EXPECT_TRUE(firmware.console.Shows(u"Sustained Power Limit (W)            65"));
     firmware.Press(fake::kEsc);
     EXPECT_EQ(ToUtf8(PageTitle()), "Tuning");
 
     // An ordered list is rearranged in its list box.
     OpenTab(u"Advanced");
-    FocusOn(u"PCI Express");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"PCI Express");
     FocusOn(u"Display Priority");
     firmware.Press(fake::kEnter, fake::kDown, u'+');
     EXPECT_EQ(ControlsArea(), R"(  PCIEX16 Link Speed                   [Auto]
@@ -190,10 +189,8 @@ TEST_F(TextSetup, AnEmptyNewDrivePasswordIsConfirmedBeforeItClearsThePassword) {
     ASSERT_TRUE(UpdateDriveSecurityVariable(0));
     Open();
     OpenTab(u"Main");
-    FocusOn(u"Security");
-    firmware.Press(fake::kEnter);
-    FocusOn(u"Drive Passwords");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"Security");
+    EnterOn(u"Drive Passwords");
     FocusOn(u"Set Drive User Password");
     const auto userPassword = [this] {
         const auto state = firmware.variables.Get<board::SecurityDriveState>();
@@ -227,10 +224,8 @@ TEST_F(TextSetup, AnEmptyNewDrivePasswordIsConfirmedBeforeItClearsThePassword) {
 TEST_F(TextSetup, EscRetracesTheWayAndOnATabAsksWhetherToLeave) {
     Open();
     OpenTab(u"Advanced");
-    FocusOn(u"Onboard Devices");
-    firmware.Press(fake::kEnter);
-    FocusOn(u"Serial Port Configuration");
-    firmware.Press(fake::kEnter);
+    EnterOn(u"Onboard Devices");
+    EnterOn(u"Serial Port Configuration");
     EXPECT_TRUE(firmware.console.Shows(u"Serial Port"));
     firmware.Press(fake::kEsc);
     EXPECT_EQ(ToUtf8(PageTitle()), "Onboard Devices");
