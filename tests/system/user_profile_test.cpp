@@ -76,22 +76,30 @@ protected:
         return TextRightOf(u"Overclock Tuner");
     }
 
-    /// Saves a profile, has the optimized defaults change the settings, and loads the profile over them.
-    void SaveLoadDefaultsAndLoadBack() {
+    void SaveProfile() {
         Open();
         SaveAs(kF2, u"mine");
         Answer();
         Leave();
-        firmware.Press(fake::F(5));
-        WaitForRest();
-        Answer();
-        OpenTab(u"Main");
+    }
+
+    void LoadProfileBack() {
         Open();
         Answer();
         Answer();
         EXPECT_TRUE(ShowsText(u"BIOS settings loaded successfully!"));
         Answer();
         Leave();
+    }
+
+    /// Saves a profile, has the optimized defaults change the settings, and loads the profile over them.
+    void SaveLoadDefaultsAndLoadBack() {
+        SaveProfile();
+        firmware.Press(fake::F(5));
+        WaitForRest();
+        Answer();
+        OpenTab(u"Main");  // from the tab bar, where the defaults leave the focus, to a tab's rows
+        LoadProfileBack();
     }
 
     // Drags each middle point of the fan's manual curve past a corner of the chart and applies it, in the order in
@@ -363,19 +371,10 @@ TEST_F(UserProfile, AProfileSavedUnderEachTuningPresetLoadsItBack) {
     for (const auto& c : cases) {
         c.choose();
         const auto saved = preset();
-        Open();
-        SaveAs(kF2, u"mine");
-        Answer();
-        Leave();
+        SaveProfile();
         stepPreset();
         ASSERT_NE(preset(), saved) << ToUtf8(c.name);
-
-        Open();
-        Answer();
-        Answer();
-        EXPECT_TRUE(ShowsText(u"BIOS settings loaded successfully!"));
-        Answer();
-        Leave();
+        LoadProfileBack();
         EXPECT_EQ(preset(), saved) << ToUtf8(c.name);
         toEasyModeAndBack([&] { EXPECT_TRUE(ShowsText(c.name)) << ToUtf8(c.name); });
         EXPECT_EQ(preset(), saved) << ToUtf8(c.name);
