@@ -23,6 +23,7 @@ public:
     virtual void OpenKeyboard(KeyboardLayout layout) = 0;
     virtual void CloseKeyboard() = 0;
     virtual bool KeyboardHoldsPointer() = 0;
+    virtual bool KeyboardIsShown() = 0;
 
 protected:
     ~EditBoxHost() = default;

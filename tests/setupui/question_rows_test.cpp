@@ -5,6 +5,7 @@
 #include "engine/questions/marked_controls.h"
 #include "engine/variables/cache.h"
 #include "platform/base/format.h"
+#include "platform/base/strings.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/form_ids.h"
 #include "setupui/questions/marked_control_actions.h"
@@ -109,9 +110,20 @@ TEST_F(RowsTest, AValueThatAsksForItIsReadAgainEverySecond) {
 TEST_F(RowsTest, ATextThatFillsItsFieldLeavesItsNeighbourAlone) {
     stored[8] = 0x55;
     Open({Form(form::kMain, u"Main", {String(Ask(u"Name", 0), 0, 4)})});
-    TypeIntoRow(u"Name", u"abcde");
-    EXPECT_EQ(TextRightOf(u"Name"), u"abcd");
+    TypeIntoRow(u"Name", u"a-cde");
+    EXPECT_EQ(TextRightOf(u"Name"), u"a-cd");
     EXPECT_EQ(Working()[8], 0x55);
+}
+
+TEST_F(RowsTest, ATextKeepsEveryDashAndPlusTypedIntoIt) {
+    constexpr uint16_t kOffset = 8;
+    constexpr uint8_t kLength = 24;
+    Open({Form(form::kMain, u"Main", {String(Ask(u"Address", kOffset), 0, kLength)})});
+    for (const std::u16string_view typed : {u"my-host", u"http://boot-server/x.efi", u"a+b-c"}) {
+        TypeIntoRow(u"Address", typed);
+        EXPECT_EQ(TextRightOf(u"Address"), typed);
+        EXPECT_EQ(TextFromBytes(Working().subspan(kOffset, 2 * kLength)), typed);
+    }
 }
 
 TEST_F(RowsTest, TheFocusLeavesARowThatHidesItself) {
