@@ -199,6 +199,51 @@ TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTh
     EXPECT_TRUE(ShowsText(u"collapse all"));
 }
 
+// Every tree shows its branches as the toolbar's button says they are: one passed by while another tree's were opened,
+// and each tree of a page made anew at the next opening.
+TEST_F(Favourites, EveryTreeShowsItsBranchesAsTheToolbarSays) {
+    constexpr int kExpandButton = 222, kToolbar = 641;
+    const auto pressExpand = [&] {
+        firmware.Click(kExpandButton, kToolbar);
+        WaitForRest();
+    };
+    EnterSetup();
+    OpenFavouritesPage();
+    ClickText(u"Advanced");
+    ASSERT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+    ClickText(u"Tuning");
+    pressExpand();
+    ClickText(u"Advanced");
+    EXPECT_TRUE(ShowsText(u"collapse all"));
+    EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+
+    OpenFavouritesPage();
+    ClickText(u"Advanced");
+    SaveScreenshot("favourites_reopened_expanded");
+    EXPECT_TRUE(ShowsText(u"collapse all"));
+    EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+    pressExpand();
+    EXPECT_TRUE(ShowsText(u"expand all"));
+    EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+}
+
+// The hint tells only what the rows do: Enter on a question adds it, and a favourite's x removes it.
+TEST_F(Favourites, TheHintTellsWhatTheRowsDo) {
+    EnterSetup();
+    OpenFavouritesPage();
+    const auto hint = FindTextContaining(u"My Favorites");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text.find(u'+'), std::u16string::npos) << "no tree row draws a +";
+    const auto row = FindTextContaining(u"VRM Spread Spectrum");
+    ASSERT_TRUE(row);
+    constexpr int kRowTextX = 8, kRowWidth = 358, kMarkFromRight = 10;
+    firmware.Click(row->rect.left - kRowTextX + kRowWidth - kMarkFromRight, row->CenterY());
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"VRM Spread Spectrum"));
+}
+
 TEST_F(Favourites, AFavouriteIsRemovedWithDeleteAndF4JumpsToIt) {
     EnterSetup();
     OpenFavouritesPage();
