@@ -94,7 +94,7 @@ Status DateTimeControl::RefreshOnTick(const UiAction& action) {
 
 bool DateTimeControl::AsksDriver() const { return record_.flags.callback && StoredInVariable(record_); }
 
-Bytes DateTimeControl::StoredBytes() const {
+Bytes DateTimeControl::FieldBytes() const {
     const QuestionField field = ovani::FieldOf(record_);
     Bytes bytes(field.width);
     static_cast<void>(VariableFieldGet(field.variable, field.offset, bytes));
@@ -104,7 +104,7 @@ Bytes DateTimeControl::StoredBytes() const {
 void DateTimeControl::SaveOldValueOnce() {
     if (oldValueSaved_) return;
     SaveValueBeforeChange(&record_);
-    if (AsksDriver()) beforeEdit_ = StoredBytes();
+    if (AsksDriver()) beforeEdit_ = FieldBytes();
     oldValueSaved_ = true;
 }
 
@@ -120,9 +120,11 @@ Status DateTimeControl::WriteStep(const efi::Time& time) {
 }
 
 void DateTimeControl::KeepSteps() {
-    if (!std::exchange(stepsHeld_, false) || StoredBytes() == beforeEdit_) return;
+    if (!std::exchange(stepsHeld_, false)) return;
+    const Bytes stepped = FieldBytes();
+    if (stepped == beforeEdit_) return;
     const QuestionField field = ovani::FieldOf(record_);
-    static_cast<void>(VariableFieldSet(field.variable, field.offset, StoredBytes()));
+    static_cast<void>(VariableFieldSet(field.variable, field.offset, stepped));
 }
 
 void DateTimeControl::Store(const efi::Time& time) {
@@ -132,7 +134,7 @@ void DateTimeControl::Store(const efi::Time& time) {
     ChangeHold hold;
     const bool written = Succeeded(WriteDateTimeControl(record_, time));
     const bool refused = written && AsksDriver() && Failed(FormCallbackForControl(record_, CallbackAction::Changing));
-    if (!refused || StoredBytes() != beforeEdit_) hold.Release();
+    if (!refused || FieldBytes() != beforeEdit_) hold.Release();
 }
 
 void DateTimeControl::SetEditing(bool editing) {

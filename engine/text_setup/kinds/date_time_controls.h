@@ -56,7 +56,8 @@ protected:
 
 private:
     bool AsksDriver() const;
-    Bytes StoredBytes() const;
+    /// The question's bytes among the working values.
+    Bytes FieldBytes() const;
     /// An edit that ends unasked keeps what its steps wrote, and that is a change.
     void KeepSteps();
 
