@@ -97,7 +97,7 @@ TextLengths CEditBox::Lengths() const {
 
 bool CEditBox::OnAction(EngineAction action) {
     const ViewGuard guard(GetView());
-    const bool editable = IsEnabled() && Lengths().maximum > 0;
+    const bool editable = IsEditable();
     if (editable && action == EngineAction::Enter) return Enter();
     if (!editable || !Edit(action)) return CControl::OnAction(action);
     ShowText();

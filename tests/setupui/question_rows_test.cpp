@@ -160,6 +160,28 @@ TEST_F(RowsTest, ThePathOfPagesThatAreEachOthersParentsEnds) {
     EXPECT_EQ(GetPagePath(b.index), u"A\\B");
 }
 
+// Keys that come faster than the screen, as from a fast typist or a paste, all reach a field that is typed into, Enter
+// too; elsewhere a held arrow key still stops when it is let go.
+TEST_F(RowsTest, KeysQueuedTogetherAllReachAnEditBoxAndNoOtherRow) {
+    Open({Form(
+        form::kMain, u"Main",
+        {String(Ask(u"Name", 0), 0, 10), Numeric(Ask(u"Level", 20), 2, {}, 0, 9999), Checkbox(Ask(u"Last", 30))})});
+    FocusRow(u"Name");
+    firmware.keyboard.Queue(u"qwerty\r");
+    firmware.program.Settle();
+    EXPECT_EQ(TextFromBytes(Working().subspan(0, 20)), u"qwerty");
+
+    FocusRow(u"Level");
+    firmware.keyboard.Queue(u"1500\r");
+    firmware.program.Settle();
+    EXPECT_EQ(Working()[20] | Working()[21] << 8, 1500);
+
+    FocusRow(u"Last");
+    for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(fake::kUp);
+    firmware.program.Settle();
+    EXPECT_EQ(FocusedRow(), u"Level");
+}
+
 TEST_F(RowsTest, PagesEnteredFromTheFavouritesLeadBackThere) {
     Features().favouriteQuestions = [] { return std::vector{&FindSetupPageByFormId(2)->controls.front()}; };
     Open({Form(form::kFavourites, u"Mine", {}), Form(form::kMain, u"Main", {Link(u"To A", 2)}),
