@@ -40,6 +40,9 @@ class Drive:
                 self._mtools("mmd", f"::/{folder}")
         self._mtools("mcopy", "-o", "-", f"::/{name}", input=data)
 
+    def make_read_only(self, name):
+        self._mtools("mattrib", "+r", f"::/{name}")
+
     def read(self, name):
         return self._mtools("mtype", f"::/{name}")
 

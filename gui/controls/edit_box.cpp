@@ -97,7 +97,7 @@ TextLengths CEditBox::Lengths() const {
 
 bool CEditBox::OnAction(EngineAction action) {
     const ViewGuard guard(GetView());
-    const bool editable = IsEnabled() && Lengths().maximum > 0;
+    const bool editable = IsEditable();
     if (editable && action == EngineAction::Enter) return Enter();
     if (!editable || !Edit(action)) return CControl::OnAction(action);
     ShowText();
@@ -183,8 +183,11 @@ bool CEditBox::PlusOrMinus(EngineAction action) {
     const bool plus = action == EngineAction::Plus;
     const auto range = Range();
     if (!range) {
-        // A text that commits on change takes them as a step of its owner's, after an edit too.
-        if (IsPassword() || !commitOnChange_) return TypeKey(action);
+        // Only a text that commits on change and has not been typed into hands them to its owner as a step. Once an
+        // edit has begun they are characters like any other, and so are the on-screen keyboard's, which cannot be
+        // told from the real keys and are there to be typed.
+        const bool typing = edited_ || (host && host->KeyboardIsShown());
+        if (IsPassword() || !commitOnChange_ || typing) return TypeKey(action);
         const ScopedValue origin(editBoxState, editBoxState | (plus ? kEditBoxPlusKey : kEditBoxMinusKey));
         return Enter();
     }

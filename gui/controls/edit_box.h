@@ -23,6 +23,7 @@ public:
     virtual void OpenKeyboard(KeyboardLayout layout) = 0;
     virtual void CloseKeyboard() = 0;
     virtual bool KeyboardHoldsPointer() = 0;
+    virtual bool KeyboardIsShown() = 0;
 
 protected:
     ~EditBoxHost() = default;
@@ -52,6 +53,7 @@ public:
     void OnClick(const PointerEvent& event) override;
     void OnReleasedElsewhere(const PointerEvent& event) override;
     bool OnAction(EngineAction action) override;
+    bool IsTypedInto() const override { return IsEditable(); }
     void OnFocusGained() override;
     void OnFocusLost() override;
     void OnWidthChanged() override;
@@ -59,6 +61,7 @@ public:
 
 private:
     bool IsPassword() const { return GetValueType() == GuiValueType::Password; }
+    bool IsEditable() const { return IsEnabled() && Lengths().maximum > 0; }
     std::optional<NumberRange> Range() const;
     DisplayBase Base() const;
     TextLengths Lengths() const;

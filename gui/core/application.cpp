@@ -118,8 +118,15 @@ void CGuiApplication::RunFrameHandlers(FramePhase phase) {
 bool CGuiApplication::AddKeyListener(KeyListener* listener) { return TakeSlot(keyListeners_, listener); }
 void CGuiApplication::RemoveKeyListener(const KeyListener* listener) { FreeSlot(keyListeners_, listener); }
 
+// Keys queued behind the one read are dropped, so that a held arrow key stops when it is let go, but not while they
+// are being typed into a field: every character of a fast typist or of a paste must arrive there.
 void CGuiApplication::PollKey() {
-    if (const auto key = keyInput_.Poll()) DispatchKey(*key);
+    if (const auto key = keyInput_.Poll(!ListenerTakesEveryKey())) DispatchKey(*key);
+}
+
+bool CGuiApplication::ListenerTakesEveryKey() const {
+    return std::any_of(keyListeners_.begin(), keyListeners_.end(),
+                       [](const KeyListener* listener) { return listener && listener->TakesEveryKey(); });
 }
 
 void CGuiApplication::DispatchKey(const KeyRecord& key) {

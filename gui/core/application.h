@@ -125,6 +125,7 @@ private:
     void RunFramesAndInput();
     bool RunPendingFrame(FramePhase phase);
     void PollKey();
+    bool ListenerTakesEveryKey() const;
     void PollPointer();
     void ReportButtons(const PointerState& state);
     void TellPointerListeners(void (PointerListener::*operation)(int, int));

@@ -4,6 +4,7 @@
 
 #include "gui/core/application.h"
 #include "gui/core/screen.h"
+#include "gui/view/gui_object.h"
 #include "gui/view/view.h"
 
 namespace ovani {
@@ -32,9 +33,18 @@ void CFocusChain::OnAction(EngineAction action) {
         if (CView* fallback = GetScreen().GetActionFallbackView()) fallback->Action(action);
         return;
     }
-    CView* next = focused->GetFocusForward() ? Scan(IndexOf(focused) + 1, 1, false) : nullptr;
-    const bool handled = (next ? next : focused.Get())->Action(action);
+    const bool handled = KeyTarget()->Action(action);
     if (!handled && focused) focused->OfferActionToAncestors(action);
+}
+
+bool CFocusChain::TakesEveryKey() const {
+    const CView* target = current_ ? KeyTarget() : GetScreen().GetActionFallbackView();
+    return target && target->GetOwner() && target->GetOwner()->IsTypedInto();
+}
+
+CView* CFocusChain::KeyTarget() const {
+    CView* next = current_->GetFocusForward() ? Scan(IndexOf(current_) + 1, 1, false) : nullptr;
+    return next ? next : current_.Get();
 }
 
 int CFocusChain::IndexOf(const CView* view) const {

@@ -16,6 +16,8 @@ enum class FocusTarget { Previous = 1, Next, First, Last, LastEnabled, FirstEnab
 class CFocusChain final : public KeyListener {
 public:
     void OnAction(EngineAction action) override;
+    // True while the view that keys go to is typed into.
+    bool TakesEveryKey() const override;
 
     // A new view goes to the end.
     void AddOrUpdate(CView* view, bool enabled);
@@ -45,6 +47,8 @@ private:
     };
 
     int IndexOf(const CView* view) const;
+    // The view that the focused one hands its keys to, or itself. There must be a focused view.
+    CView* KeyTarget() const;
     CView* Scan(int from, int step, bool enabledOnly) const;
     bool CanFocus(const CView* view) const;
     void DropFocus();

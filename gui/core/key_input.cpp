@@ -22,10 +22,10 @@ std::optional<KeyRecord> KeyInput::ReadKeyCode() {
     return key;
 }
 
-std::optional<KeyRecord> KeyInput::Poll() {
+std::optional<KeyRecord> KeyInput::Poll(bool dropQueued) {
     if (keyCodeInput_) {
         const auto key = ReadKeyCode();
-        for (int dropped = 0; key && dropped < kMaxDroppedKeys; ++dropped) {
+        for (int dropped = 0; key && dropQueued && dropped < kMaxDroppedKeys; ++dropped) {
             if (!ReadKeyCode()) break;
         }
         return key;

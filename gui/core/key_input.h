@@ -15,8 +15,9 @@ public:
     KeyInput();
 
     bool HasKeyCodeInput() const { return keyCodeInput_ != nullptr; }
-    // The key-code protocol's keys behind the first are dropped, so that a held key cannot run ahead of the screen.
-    std::optional<KeyRecord> Poll();
+    // Reads one key. With `dropQueued`, the key-code protocol's keys behind it are read and dropped, so that a held
+    // key cannot run ahead of the screen; without it they wait for the next reads.
+    std::optional<KeyRecord> Poll(bool dropQueued = true);
 
 private:
     std::optional<KeyRecord> ReadKeyCode();

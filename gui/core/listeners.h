@@ -11,6 +11,8 @@ namespace ovani {
 class KeyListener {
 public:
     virtual void OnAction(EngineAction action) = 0;
+    // While a listener says so, the keys queued behind the one read are kept for the passes that follow, in order.
+    virtual bool TakesEveryKey() const { return false; }
 
 protected:
     ~KeyListener() = default;

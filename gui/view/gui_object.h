@@ -58,6 +58,8 @@ public:
 
     // Returns whether the key was used. If not, the widgets above are asked in turn.
     virtual bool OnAction(EngineAction) { return false; }
+    // A widget that takes text character by character; while keys go to it, none of them is dropped.
+    virtual bool IsTypedInto() const { return false; }
     virtual void OnFocusGained() {}
     virtual void OnFocusLost() {}
     virtual void OnHighlightChanged() {}

@@ -46,7 +46,9 @@ void SaveCapture(const Bytes& image, const VolumeList& volumes, const Volume& vo
     File file = ReplaceVolumeFile(volumes, path);
     if (!file) return ShowFailure(str::kCaptureNotWritable);
     if (Failed(WriteWholeFile(file, image))) return ShowFailure(str::kCaptureNoRoom);
-    ShowGuiMessageBoxText(str::kCaptureSaved, Format(u"%s %s", GetString(str::kImageSavedIn), path));
+    // The path's volume number counts every drive; the user knows the drive by its line in the chooser.
+    ShowGuiMessageBoxText(str::kCaptureSaved, Format(u"%s %s %s", GetString(str::kImageSavedIn), volume.usbSizedName,
+                                                     CaptureFileName(u"", now)));
 }
 
 void OnCaptureHotKey() {

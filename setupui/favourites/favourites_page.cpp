@@ -209,13 +209,25 @@ void BuildFavouriteRows(ItemNode& rows) {
 class TreePage final : public BoardItem {
 public:
     using BoardItem::BoardItem;
+
+    // What the toolbar's button last did to every branch of this tree; a new tree has them closed.
+    bool branchesOpen = false;
 };
+
+TreePage& TreePageOf(ItemNode& tree) { return static_cast<TreePage&>(tree.Board()); }
 
 ItemNode* FindTree(PageIndex index) {
     for (const auto& tree : FindNodeById(*favourites.page, kTreeArea)->Children()) {
         if (tree->Board().Tag() == index) return tree.get();
     }
     return nullptr;
+}
+
+void OpenOrCloseBranches(ItemNode& tree, bool open) {
+    const GuiEventCode code = open ? GuiEventCode::ExpandAll : GuiEventCode::CollapseAll;
+    ForEachAwakeNode(tree, [code](ItemNode& node) {
+        if (node.controlType == Type::TreeNode && node.Widget()) node.Widget()->OnEvent(code);
+    });
 }
 
 void ShowTree(PageIndex index) {
@@ -239,6 +251,11 @@ void ShowTree(PageIndex index) {
     tree->dormant = false;
     tree->Raise(UpdateLevel::State);
     RefreshAndSync(*tree);
+    // The button's next press holds for every tree: one that another tree's press passed by catches up with it.
+    if (TreePageOf(*tree).branchesOpen != treesExpanded) {
+        OpenOrCloseBranches(*tree, treesExpanded);
+        TreePageOf(*tree).branchesOpen = treesExpanded;
+    }
     if (tree->View()) tree->View()->BringToFront();
     ShowPage(favourites.page, tree->Children().empty() ? nullptr : tree->Children().front().get());
 }
@@ -264,12 +281,10 @@ void ShowExpandButton() {
 void ToggleExpandAll(BoardItem& button) {
     ItemNode* tree = favourites.shownTree;
     if (!tree) return;
-    const GuiEventCode code = treesExpanded ? GuiEventCode::CollapseAll : GuiEventCode::ExpandAll;
-    ForEachAwakeNode(*tree, [code](ItemNode& node) {
-        if (node.controlType == Type::TreeNode && node.Widget()) node.Widget()->OnEvent(code);
-    });
+    OpenOrCloseBranches(*tree, !treesExpanded);
     if (CVerticalListContainer* list = ShownTreeList()) list->ResetScroll();
     treesExpanded = !treesExpanded;
+    TreePageOf(*tree).branchesOpen = treesExpanded;
     // The button is made anew with its other pictures, and keeps the focus.
     const bool focused = button.Node().Widget() && button.Node().Widget()->IsFocused();
     ShowExpandButton();

@@ -118,7 +118,8 @@ struct SetupFeatures {
     FeatureCall<bool()> isKeyboardOpen;
     FeatureCall<void()> toggleKeyboard;
     FeatureCall<void()> raiseKeyboard;
-    FeatureCall<void(KeyboardLayout layout)> openKeyboard;  // these three are what an EditBoxHost is asked
+    // These three, and isKeyboardOpen, are what an EditBoxHost is asked.
+    FeatureCall<void(KeyboardLayout layout)> openKeyboard;
     FeatureCall<void()> closeKeyboard;
     FeatureCall<bool()> keyboardHoldsPointer;
     FeatureCall<bool(int x, int y)> routeKeyboardPointer;  // true: the point is the keyboard's

@@ -63,6 +63,7 @@ class EditBoxSide final : public EditBoxHost {
     void OpenKeyboard(KeyboardLayout layout) override { Features().openKeyboard(layout); }
     void CloseKeyboard() override { Features().closeKeyboard(); }
     bool KeyboardHoldsPointer() override { return Features().keyboardHoldsPointer(); }
+    bool KeyboardIsShown() override { return Features().isKeyboardOpen(); }
 };
 
 std::u16string WeekdayName(int weekday) {

@@ -135,6 +135,21 @@ def test_a_download_that_fails_the_boards_check_leaves_the_users_copy_on_the_sti
     assert not [name for name in stick.list() if name.upper().startswith("B1401.CAP.")]  # no copy on its way
 
 
+def test_a_checked_download_replaces_the_users_copy_and_leaves_a_read_only_one_alone(machine, servers):
+    """The new copy takes the old one's name by renames on FAT; a read-only copy fails the copy, with nothing beside it."""
+    release = next_release(machine)
+    locked = machine.add_stick({"B1401.cap": OWN_COPY})
+    locked.make_read_only("B1401.cap")
+    stick = start_download_beside_own_copy(machine, servers, release)
+    machine.wait_for_log(r"^flash: ask Do you really want to update BIOS\?")
+    machine.stop()
+    assert stick.read("B1401.cap") == release
+    assert locked.read("B1401.cap") == OWN_COPY
+    for drive in (stick, locked):
+        assert [name for name in drive.list() if name.upper().startswith("B1401.CAP")] == ["B1401.cap"]
+    assert "Copy to USB: open the old copy: EFI_ACCESS_DENIED" in machine.log
+
+
 def test_esc_on_the_progress_box_ends_a_slow_download(machine, slow_servers):
     stick = start_download_beside_own_copy(machine, slow_servers, next_release(machine))
     machine.wait_for_log("^net page: downloading /fw/bd/B1401.zip, progress box EFI_SUCCESS")

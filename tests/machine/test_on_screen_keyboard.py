@@ -118,6 +118,7 @@ def test_a_click_in_an_edit_box_opens_the_keyboard_which_types_and_is_dragged(ma
     assert inside[0] + full[2] <= 1024 and inside[1] + full[3] <= 768
     machine.settled_screen(name="machine_keyboard_full")
     click_key(machine, inside, 13, 0, TEXT_BOX, width=2)  # Backspace
+    click_key(machine, inside, 11, 0, TEXT_BOX)  # '-', which types as any other key
     enter_key(machine, inside, 13, 2)
 
     machine.press("f10")
@@ -127,4 +128,4 @@ def test_a_click_in_an_edit_box_opens_the_keyboard_which_types_and_is_dragged(ma
     machine.wait_for_log("^POST: sign-on")
     _, *changes = machine.variables.get("BiosEventLog").decode("utf-16-le").rstrip("\0").split("\0")
     assert "Thermal Limit (°C) [95]->[65]" in changes
-    assert "Host Name [orbit]->[orbi]" in changes
+    assert "Host Name [orbit]->[orbi-]" in changes

@@ -203,6 +203,43 @@ def test_a_password_set_in_its_dialog_is_kept_after_the_reset(machine):
     machine.wait_for_log("^Setup opened")
 
 
+def test_keys_typed_in_bursts_all_reach_a_text_row_and_the_password_fields(machine):
+    """Three keys at once, 0.3 s apart, as from a fast typist or a paste through a remote console."""
+    open_setup(machine)
+    machine.click(403, 95)  # Advanced
+    machine.wait_for_log("^Setup page \\d+: Advanced")
+    machine.settled_screen(box=HELP_LINE)
+    open_row(machine, "Network Stack Configuration")
+    focus_row(machine, "Host Name")
+    machine.type_in_bursts("qwerty\r")
+    machine.settled_screen(name="setup-text-typed-in-bursts")
+
+    machine.click(213, 95)  # Main
+    machine.wait_for_log("^Setup page 10004: Main")
+    machine.settled_screen(box=HELP_LINE)
+    open_row(machine, "Security")
+    # Enter goes on to the next field, and from the last one to Ok, which the last Enter presses.
+    for typed in ["qwerty\rqwerty\r\r", "qwerty\rasdfgh\rasdfgh\r\r"]:
+        focus_row(machine, "Administrator Password")
+        rows = len(focused_rows(machine))
+        machine.press_and_settle("enter")
+        machine.type_in_bursts(typed)
+        machine.wait_until(lambda: len(focused_rows(machine)) > rows, "the dialog to close")
+        machine.settled_screen()
+
+    machine.press_and_settle("f10")
+    machine.press("enter")
+    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
+    machine.wait_for_log("^POST: sign-on")
+    _, *changes = machine.variables.get("BiosEventLog").decode("utf-16-le").rstrip("\0").split("\0")
+    assert "Host Name [orbit]->[qwerty]" in changes
+    machine.press("del")
+    machine.wait_for_log("^POST: setup requested")
+    machine.settled_screen()
+    machine.type_in_bursts("asdfgh\r")
+    machine.wait_for_log("^Setup opened")
+
+
 OVMF_FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",
                   "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration", "VLAN Configuration",
                   "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration"]

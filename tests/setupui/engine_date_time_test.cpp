@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/action.h"
+#include "engine/variables/cache.h"
 #include "setupui/questions/engine_date_time.h"
 #include "tests/engine/text_screen.h"
 #include "tests/engine/values/values_fixture.h"
@@ -99,6 +100,23 @@ TEST_F(EngineDateTime, ADriverThatRefusesSteppedDaysGetsTheDayFromBeforeTheFirst
     EXPECT_EQ(Send(storedDate, fake::kTab), Status::Success);
     EXPECT_EQ(Field(kStoredDate), (Bytes{0xE8, 0x07, 3, 14}));
     EXPECT_EQ(driver.actions, std::vector{efi::BrowserAction::Changing});
+}
+
+TEST_F(EngineDateTime, StepsThatTheDriverRefusesLeaveNoChangeBehind) {
+    Status answer = Status::AccessDenied;
+    driver.onCall = [&answer](const ScriptedDriver::Call& call) {
+        return call.action == efi::BrowserAction::Changing ? answer : Status::Success;
+    };
+    for (const Status each : {Status::AccessDenied, Status::Success}) {
+        answer = each;
+        Changes() = {};
+        Send(storedDate, u'+');
+        Send(storedDate, u'-');
+        Send(storedDate, u'-');
+        Send(storedDate, fake::kTab);
+        EXPECT_EQ(Changes().valuesChanged, Succeeded(each));
+    }
+    EXPECT_EQ(Field(kStoredDate), (Bytes{0xE8, 0x07, 3, 13}));  // the month refused, then the day taken
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/questions/marked_controls.h"
 #include "engine/variables/cache.h"
 #include "platform/base/format.h"
+#include "platform/base/strings.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/form_ids.h"
 #include "setupui/questions/marked_control_actions.h"
@@ -109,9 +110,20 @@ TEST_F(RowsTest, AValueThatAsksForItIsReadAgainEverySecond) {
 TEST_F(RowsTest, ATextThatFillsItsFieldLeavesItsNeighbourAlone) {
     stored[8] = 0x55;
     Open({Form(form::kMain, u"Main", {String(Ask(u"Name", 0), 0, 4)})});
-    TypeIntoRow(u"Name", u"abcde");
-    EXPECT_EQ(TextRightOf(u"Name"), u"abcd");
+    TypeIntoRow(u"Name", u"a-cde");
+    EXPECT_EQ(TextRightOf(u"Name"), u"a-cd");
     EXPECT_EQ(Working()[8], 0x55);
+}
+
+TEST_F(RowsTest, ATextKeepsEveryDashAndPlusTypedIntoIt) {
+    constexpr uint16_t kOffset = 8;
+    constexpr uint8_t kLength = 24;
+    Open({Form(form::kMain, u"Main", {String(Ask(u"Address", kOffset), 0, kLength)})});
+    for (const std::u16string_view typed : {u"my-host", u"http://boot-server/x.efi", u"a+b-c"}) {
+        TypeIntoRow(u"Address", typed);
+        EXPECT_EQ(TextRightOf(u"Address"), typed);
+        EXPECT_EQ(TextFromBytes(Working().subspan(kOffset, 2 * kLength)), typed);
+    }
 }
 
 TEST_F(RowsTest, TheFocusLeavesARowThatHidesItself) {
@@ -146,6 +158,28 @@ TEST_F(RowsTest, ThePathOfPagesThatAreEachOthersParentsEnds) {
     EXPECT_EQ(GetPagePath(b.index), u"Main\\A\\B");
     FindSetupPageByFormId(2)->parent = b.index;
     EXPECT_EQ(GetPagePath(b.index), u"A\\B");
+}
+
+// Keys that come faster than the screen, as from a fast typist or a paste, all reach a field that is typed into, Enter
+// too; elsewhere a held arrow key still stops when it is let go.
+TEST_F(RowsTest, KeysQueuedTogetherAllReachAnEditBoxAndNoOtherRow) {
+    Open({Form(
+        form::kMain, u"Main",
+        {String(Ask(u"Name", 0), 0, 10), Numeric(Ask(u"Level", 20), 2, {}, 0, 9999), Checkbox(Ask(u"Last", 30))})});
+    FocusRow(u"Name");
+    firmware.keyboard.Queue(u"qwerty\r");
+    firmware.program.Settle();
+    EXPECT_EQ(TextFromBytes(Working().subspan(0, 20)), u"qwerty");
+
+    FocusRow(u"Level");
+    firmware.keyboard.Queue(u"1500\r");
+    firmware.program.Settle();
+    EXPECT_EQ(Working()[20] | Working()[21] << 8, 1500);
+
+    FocusRow(u"Last");
+    for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(fake::kUp);
+    firmware.program.Settle();
+    EXPECT_EQ(FocusedRow(), u"Level");
 }
 
 TEST_F(RowsTest, PagesEnteredFromTheFavouritesLeadBackThere) {

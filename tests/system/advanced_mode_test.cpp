@@ -119,7 +119,7 @@ TEST_F(AdvancedMode, EditsEveryKindOfNumberAndList) {
     EXPECT_EQ(TextRightOf(u"Thermal Limit (°C)"), limit);
 }
 
-// A text row takes what is typed in place of its value, and keeps it when the focus moves on or '+' commits it.
+// A text row takes what is typed in place of its value, and keeps it when the focus moves on or Enter commits it.
 TEST_F(AdvancedMode, ATextRowIsTypedOverAndKeptWhenTheFocusMovesOn) {
     const auto working = [this](std::u16string_view prompt) {
         const QuestionField field = FieldOf(Control(prompt));
@@ -136,7 +136,7 @@ TEST_F(AdvancedMode, ATextRowIsTypedOverAndKeptWhenTheFocusMovesOn) {
     EXPECT_EQ(working(u"CAS Latency (tCL)"), u"16");
     ASSERT_EQ(FocusedRow(), u"RAS to CAS Read Delay (tRCDRD)");
     firmware.Type(u"18");
-    firmware.Press(u'+');
+    firmware.Press(fake::kEnter);
     WaitForRest();
     EXPECT_EQ(working(u"RAS to CAS Read Delay (tRCDRD)"), u"18");
 }

@@ -17,6 +17,8 @@ using testing::IsEmpty;
 using testing::Not;
 
 constexpr fake::Key kF3{efi::kScanF3, 0}, kF4{efi::kScanF4, 0}, kF10{efi::kScanF10, 0}, kDelete{efi::kScanDelete, 0};
+// The tree's toolbar: its buttons' centres.
+constexpr int kUpButton = 162, kDownButton = 192, kExpandButton = 222, kToolbar = 641;
 
 class Favourites : public SystemTest {
 protected:
@@ -26,6 +28,11 @@ protected:
 
     void OpenFavouritesPage() {
         firmware.Press(kF3);
+        WaitForRest();
+    }
+
+    void PressToolbar(int button) {
+        firmware.Click(button, kToolbar);
         WaitForRest();
     }
 
@@ -147,28 +154,23 @@ TEST_F(Favourites, DeleteAllStaysEmptyAfterTheResetAndRecoverDefaultBringsTheLis
 }
 
 TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTheTop) {
-    constexpr int kUpButton = 162, kDownButton = 192, kExpandButton = 222, kToolbar = 641;
-    const auto press = [&](int button) {
-        firmware.Click(button, kToolbar);
-        WaitForRest();
-    };
     EnterSetup();
     OpenFavouritesPage();
     ClickText(u"Advanced");
-    press(kExpandButton);
+    PressToolbar(kExpandButton);
     EXPECT_TRUE(ShowsText(u"collapse all"));
     ASSERT_TRUE(ShowsText(u"Simultaneous Multithreading"));
     ASSERT_FALSE(ShowsText(u"Resizable BAR"));
     SaveScreenshot("favourites_tree_expanded");
 
-    press(kDownButton);
+    PressToolbar(kDownButton);
     EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
     EXPECT_TRUE(ShowsText(u"Resizable BAR"));
     SaveScreenshot("favourites_tree_scrolled");
-    press(kUpButton);
+    PressToolbar(kUpButton);
     EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
 
-    press(kExpandButton);
+    PressToolbar(kExpandButton);
     EXPECT_TRUE(ShowsText(u"expand all"));
     EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
 
@@ -186,9 +188,9 @@ TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTh
         WaitForRest();
     }
     firmware.Click(kDownButton, kToolbar);
-    press(kDownButton);
+    PressToolbar(kDownButton);
     ASSERT_FALSE(ShowsText(u"Simultaneous Multithreading"));
-    press(kExpandButton);
+    PressToolbar(kExpandButton);
     EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
 
     // What the button does next holds for every tree, and until setup ends.
@@ -197,6 +199,46 @@ TEST_F(Favourites, TheTreesToolbarTurnsItsPagesAndOpensOrClosesEveryBranchFromTh
     OpenFavouritesPage();
     ClickText(u"Tuning");
     EXPECT_TRUE(ShowsText(u"collapse all"));
+}
+
+// Every tree shows its branches as the toolbar's button says they are: one passed by while another tree's were opened,
+// and each tree of a page made anew at the next opening.
+TEST_F(Favourites, EveryTreeShowsItsBranchesAsTheToolbarSays) {
+    EnterSetup();
+    OpenFavouritesPage();
+    ClickText(u"Advanced");
+    ASSERT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+    ClickText(u"Tuning");
+    PressToolbar(kExpandButton);
+    ClickText(u"Advanced");
+    EXPECT_TRUE(ShowsText(u"collapse all"));
+    EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+
+    OpenFavouritesPage();
+    ClickText(u"Advanced");
+    SaveScreenshot("favourites_reopened_expanded");
+    EXPECT_TRUE(ShowsText(u"collapse all"));
+    EXPECT_TRUE(ShowsText(u"Simultaneous Multithreading"));
+    PressToolbar(kExpandButton);
+    EXPECT_TRUE(ShowsText(u"expand all"));
+    EXPECT_FALSE(ShowsText(u"Simultaneous Multithreading"));
+}
+
+// The hint tells only what the rows do: Enter on a question adds it, and a favourite's x removes it.
+TEST_F(Favourites, TheHintTellsWhatTheRowsDo) {
+    EnterSetup();
+    OpenFavouritesPage();
+    const auto hint = FindTextContaining(u"My Favorites");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text.find(u'+'), std::u16string::npos) << "no tree row draws a +";
+    const auto row = FindTextContaining(u"VRM Spread Spectrum");
+    ASSERT_TRUE(row);
+    constexpr int kRowTextX = 8, kRowWidth = 358, kMarkFromRight = 10;
+    firmware.Click(row->rect.left - kRowTextX + kRowWidth - kMarkFromRight, row->CenterY());
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"VRM Spread Spectrum"));
 }
 
 TEST_F(Favourites, AFavouriteIsRemovedWithDeleteAndF4JumpsToIt) {

@@ -141,13 +141,26 @@ TEST_F(OnScreenKeyboard, ATextGetsTheFullKeyboardWithShiftForOneCharacter) {
     EXPECT_EQ(Where().width, board::LayoutFor(0).width);
     for (int i = 0; i < 8; ++i) ClickKey(board::KeyKind::Backspace);
     ClickKey(board::KeyKind::Shift);
-    ClickKeys(u"ab.1");
+    ClickKeys(u"ab-1");
     ClickKey(board::KeyKind::Space);
     ClickKeys(u"c");
     SaveScreenshot("on_screen_keyboard_full");
     ClickKey(board::KeyKind::Enter);
-    EXPECT_EQ(TextRightOf(kText), u"Ab.1 c");
+    EXPECT_EQ(TextRightOf(kText), u"Ab-1 c");
     EXPECT_FALSE(Shown());
+}
+
+// The first key replaces the text, '-' and '+' as any other; none of them closes the keyboard.
+TEST_F(OnScreenKeyboard, ItsMinusAndPlusKeysTypeIntoATextFromTheFirstKey) {
+    EnterSetup();
+    OpenText();
+    ClickKeys(u"-");
+    EXPECT_TRUE(Shown());
+    ClickKeys(u"a");
+    ClickKey(board::KeyKind::Shift);
+    ClickKeys(u"=");
+    ClickKey(board::KeyKind::Enter);
+    EXPECT_EQ(TextRightOf(kText), u"-a+");
 }
 
 TEST_F(OnScreenKeyboard, DraggedByItsBandItMovesTypesThereAndStaysOnTheScreen) {

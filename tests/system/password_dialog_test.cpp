@@ -109,6 +109,22 @@ TEST_F(PasswordDialog, RefusesPasswordsOutsideTheLengthsAndKeepsNoKeystrokeBeyon
     EXPECT_EQ(Stored(), Encoded(longest));
 }
 
+// Enter moves on to the next field, and from the last one to Ok, which the next Enter presses. Each answer is queued
+// whole before the dialog reads any of it.
+TEST_F(PasswordDialog, KeysTypedFasterThanTheScreenAllReachTheFields) {
+    EnterSetup();
+    EnterRow(u"Security");
+    for (const auto* typed : {u"secret\rsecret\r\r", u"secret\rbetter\rbetter\r\r"}) {
+        OpenDialog();
+        firmware.keyboard.Queue(typed);
+        firmware.program.Settle();
+        WaitForRest();
+        EXPECT_FALSE(ShowsText(u"Enter Password"));
+        EXPECT_EQ(FocusedRow(), kQuestion);
+    }
+    EXPECT_EQ(Stored(), Encoded(u"BETTER"));
+}
+
 TEST_F(PasswordDialog, WhatIsTypedIsWipedBeforeItsMemoryGoes) {
     EnterSetup();
     EnterRow(u"Security");

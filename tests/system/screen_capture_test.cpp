@@ -72,6 +72,25 @@ TEST_F(ScreenCapture, WritesTheScreenAsItWasAtTheKeyBottomRowFirst) {
     }
 }
 
+// The chooser counts only the drives on USB, while a file's path counts every drive: the message names the drive as
+// the chooser showed it.
+TEST_F(ScreenCapture, TheMessageNamesTheChosenDriveAsTheChooserShowedIt) {
+    firmware.AddSataDrive();
+    fake::Drive& stick = firmware.AddUsbDrive();
+    EnterSetup();
+    Capture();
+    const auto chooserLine = FindTextContaining(u"[USB");
+    ASSERT_TRUE(chooserLine);
+    ASSERT_TRUE(chooserLine->text.starts_with(u"fs0:\\"));
+    firmware.Press(fake::kEnter);
+    WaitForRest();
+    SaveScreenshot("capture_saved_message");
+    ASSERT_THAT(stick.files.List(), SizeIs(1));
+    EXPECT_TRUE(ShowsText(u"Image saved in " + chooserLine->text));
+    EXPECT_TRUE(ShowsText(stick.files.List()[0]));
+    EXPECT_FALSE(ShowsText(u"fs1:"));
+}
+
 TEST_F(ScreenCapture, WithoutAStickOrOnAReadOnlyOneItExplains) {
     EnterSetup();
     Capture();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <span>
 
 #include "board/profiles/profile_service.h"
 #include "engine/forms/tables.h"
@@ -68,6 +69,19 @@ protected:
         ASSERT_TRUE(ShowsText(u"Do you want to exit OVANI User Profile?"));
         Answer();
         ASSERT_FALSE(ShowsText(u"File Path: "));
+    }
+
+    // As another driver asks for a line of text while setup runs: it asks on F8 here, for `buffer`.
+    void OpenTheProtocolsEditBox(std::span<char16_t> buffer) {
+        static std::span<char16_t> asked;
+        asked = buffer;
+        Features().hotKeys.push_back({efi::kScanF8, [] {
+                                          auto* setup = LocateProtocol<SetupUtilityProtocol>();
+                                          if (setup) setup->ShowEditBox(nullptr, 0, 0, asked.data(), asked.size());
+                                      }});
+        firmware.Press(fake::Key{efi::kScanF8, 0});
+        WaitForRest();
+        Features().hotKeys.pop_back();
     }
 
     std::u16string Tuner() {
@@ -501,20 +515,27 @@ TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
 // The protocol's other graphical member, which other drivers use to ask for a line of text.
 TEST_F(UserProfile, TheProtocolsEditBoxFillsTheCallersBufferAndEndsItInside) {
     EnterSetup();
-    static char16_t buffer[4] = {};
-    Features().hotKeys.push_back({efi::kScanF8, [] {
-                                      auto* setup = LocateProtocol<SetupUtilityProtocol>();
-                                      if (setup) setup->ShowEditBox(nullptr, 0, 0, buffer, std::size(buffer));
-                                  }});
-    firmware.Press(fake::Key{efi::kScanF8, 0});
-    WaitForRest();
-    Features().hotKeys.pop_back();
+    char16_t buffer[4] = {};
+    OpenTheProtocolsEditBox(buffer);
     EXPECT_TRUE(ShowsText(u"Edit Box"));
     firmware.Type(u"abcdef");
     firmware.Press(fake::kEnter);
     WaitForRest();
     EXPECT_FALSE(ShowsText(u"Edit Box"));
     EXPECT_EQ(std::u16string_view(buffer, std::size(buffer)), std::u16string_view(u"abc", 4));
+}
+
+// A modal dialog reads its keys in a loop of its own: those queued together all reach its field, Enter too.
+TEST_F(UserProfile, TheProtocolsEditBoxTakesKeysQueuedTogether) {
+    EnterSetup();
+    char16_t buffer[8] = {};
+    OpenTheProtocolsEditBox(buffer);
+    ASSERT_TRUE(ShowsText(u"Edit Box"));
+    firmware.keyboard.Queue(u"abcdef\r");
+    firmware.program.Settle();
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Edit Box"));
+    EXPECT_EQ(std::u16string_view(buffer), u"abcdef");
 }
 
 TEST_F(UserProfile, WithoutAStickThePageDoesNotOpen) {

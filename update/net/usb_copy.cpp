@@ -24,7 +24,7 @@ bool IsDirectUsbDrive(efi::Handle volume) {
 
 constexpr uint64_t kCreate = efi::kFileModeRead | efi::kFileModeWrite | efi::kFileModeCreate;
 constexpr uint64_t kReadWrite = efi::kFileModeRead | efi::kFileModeWrite;
-/// How many names beside the copy are tried for the new one while it is written.
+/// How many names beside the copy are tried for the new one while it is written, and for the old one as it steps aside.
 constexpr int kTrialNames = 10;
 
 /// A name beside `fileName` that no file on the drive has, so that the new copy overwrites nothing of the user's
@@ -38,24 +38,61 @@ std::optional<std::u16string> TrialName(const File& root, std::u16string_view fi
     return std::nullopt;
 }
 
+/// A failed step names itself in the log.
+Status Logged(Status status, const char* step) {
+    if (Failed(status)) DebugPrint("Copy to USB: %a: %r\n", step, status);
+    return status;
+}
+
+/// The user's file of that name, open for writing, so that it can step aside and go; `old` stays closed when there is
+/// none. One that cannot be replaced (a read-only file, a folder) fails the copy before anything is written.
+Status OpenReplaceable(const File& root, std::u16string_view fileName, File& old) {
+    const Status status = root.Open(fileName, kReadWrite, old);
+    if (status == Status::NotFound) return Status::Success;
+    RETURN_IF_FAILED(Logged(status, "open the old copy"));
+    FileDetails details;
+    RETURN_IF_FAILED(Logged(old.GetDetails(details), "read the old copy"));
+    return Logged(details.IsDirectory() ? Status::AccessDenied : Status::Success, "a folder has the name");
+}
+
+/// Writes `contents` whole to a new file beside `fileName`, which `trial` then holds open. Nothing stays after a
+/// failure.
+Status WriteTrial(const File& root, std::u16string_view fileName, ByteSpan contents, File& trial) {
+    const auto name = TrialName(root, fileName);
+    RETURN_IF_FAILED(Logged(name ? Status::Success : Status::AccessDenied, "find a free name"));
+    RETURN_IF_FAILED(Logged(root.Open(*name, kCreate, trial), "create the new copy"));
+    Status status = trial.Write(contents);
+    if (Succeeded(status)) status = trial.Flush();
+    if (Failed(status)) (void)trial.Delete();
+    return Logged(status, "write the new copy");
+}
+
+/// Gives the trial the name. The file system cannot put one file in place of another, and renames one at a time: the
+/// old copy first steps aside under a free name, and comes back when the trial cannot take its place.
+Status TakeName(const File& root, std::u16string_view fileName, File& old, File& trial) {
+    if (!old) return Logged(trial.Rename(fileName), "name the new copy");
+    const auto aside = TrialName(root, fileName);
+    RETURN_IF_FAILED(Logged(aside ? Status::Success : Status::AccessDenied, "find a free name"));
+    RETURN_IF_FAILED(Logged(old.Rename(*aside), "move the old copy aside"));
+    const Status status = Logged(trial.Rename(fileName), "name the new copy");
+    if (Failed(status)) (void)Logged(old.Rename(fileName), "restore the old copy");
+    return status;
+}
+
+/// At every step the name holds the user's file or the whole new copy.
 Status WriteCopy(efi::Handle volume, std::u16string_view fileName, ByteSpan contents) {
     File root;
-    RETURN_IF_FAILED(File::OpenRoot(volume, root));
-    const auto partialName = TrialName(root, fileName);
-    if (!partialName) return Status::AccessDenied;
-    File partial;
-    RETURN_IF_FAILED(root.Open(*partialName, kCreate, partial));
-    Status status = partial.Write(contents);
-    if (Succeeded(status)) status = partial.Flush();
-    // Only a copy that is whole takes the place of the user's file.
+    RETURN_IF_FAILED(Logged(File::OpenRoot(volume, root), "open the volume"));
     File old;
-    if (Succeeded(status) && Succeeded(root.Open(fileName, kReadWrite, old))) status = old.Delete();
-    if (Failed(status)) {
-        (void)partial.Delete();
+    RETURN_IF_FAILED(OpenReplaceable(root, fileName, old));
+    File trial;
+    RETURN_IF_FAILED(WriteTrial(root, fileName, contents, trial));
+    if (const Status status = TakeName(root, fileName, old, trial); Failed(status)) {
+        (void)trial.Delete();
         return status;
     }
-    // The new copy is now the only one: a failed rename leaves it under its partial name.
-    return partial.Rename(fileName);
+    // The new copy has the name; the old one, when there was one, lies beside it until it goes.
+    return old ? Logged(old.Delete(), "delete the old copy") : Status::Success;
 }
 
 }  // namespace

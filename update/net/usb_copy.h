@@ -12,8 +12,9 @@ namespace ovani::net {
 /// The name before an archive is unpacked.
 inline constexpr std::u16string_view kDownloadFileName = u"Download.zip";
 
-/// Replaces a file of that name once the new one is written whole; after a failure the old one stands. Returns the
-/// status of the last drive tried, NotFound without any drive.
+/// Replaces a file of that name once the new one is written whole; after a failure the old one stands, with nothing
+/// left beside it, and a file that cannot be replaced (a read-only one) fails the copy. Returns the status of the last
+/// drive tried, NotFound without any drive.
 Status CopyToUsbDrives(std::u16string_view fileName, ByteSpan contents);
 
 }  // namespace ovani::net

@@ -1,6 +1,7 @@
 #include "engine/text_setup/kinds/date_time_controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/ifr_accessors.h"
 #include "engine/hii/strings.h"
@@ -11,6 +12,7 @@
 #include "engine/text/numbers.h"
 #include "engine/text/style.h"
 #include "engine/ui/action.h"
+#include "engine/variables/cache.h"
 #include "platform/base/calendar.h"
 #include "platform/base/format.h"
 #include "strings/advanced_mode.h"
@@ -73,6 +75,7 @@ Status DateTimeControl::Initialize(const ControlRecord& record) {
 Status DateTimeControl::SetFocus(bool focus) {
     if (focus && State() != ConditionResult::Shown) return Status::Unsupported;
     if (focus && focus_) return Status::Success;
+    if (!focus) KeepSteps();
     focus_ = focus;
     field_ = kFirstField;
     return Status::Success;
@@ -89,18 +92,56 @@ Status DateTimeControl::RefreshOnTick(const UiAction& action) {
     return RefreshControlValue(record_);
 }
 
+bool DateTimeControl::AsksDriver() const { return record_.flags.callback && StoredInVariable(record_); }
+
+Bytes DateTimeControl::FieldBytes() const {
+    const QuestionField field = ovani::FieldOf(record_);
+    Bytes bytes(field.width);
+    static_cast<void>(VariableFieldGet(field.variable, field.offset, bytes));
+    return bytes;
+}
+
 void DateTimeControl::SaveOldValueOnce() {
     if (oldValueSaved_) return;
     SaveValueBeforeChange(&record_);
+    if (AsksDriver()) beforeEdit_ = FieldBytes();
     oldValueSaved_ = true;
+}
+
+Status DateTimeControl::WriteStep(const efi::Time& time) {
+    ChangeHold hold;
+    const Status status = WriteDateTimeControl(record_, time);
+    if (AsksDriver()) {
+        stepsHeld_ = true;
+    } else {
+        hold.Release();
+    }
+    return status;
+}
+
+void DateTimeControl::KeepSteps() {
+    if (!std::exchange(stepsHeld_, false)) return;
+    const Bytes stepped = FieldBytes();
+    if (stepped == beforeEdit_) return;
+    const QuestionField field = ovani::FieldOf(record_);
+    static_cast<void>(VariableFieldSet(field.variable, field.offset, stepped));
 }
 
 void DateTimeControl::Store(const efi::Time& time) {
     SaveOldValueOnce();
     oldValueSaved_ = false;
-    if (Failed(WriteDateTimeControl(record_, time))) return;
-    if (record_.flags.callback && StoredInVariable(record_))
-        static_cast<void>(FormCallbackForControl(record_, CallbackAction::Changing));
+    stepsHeld_ = false;
+    ChangeHold hold;
+    const bool written = Succeeded(WriteDateTimeControl(record_, time));
+    const bool refused = written && AsksDriver() && Failed(FormCallbackForControl(record_, CallbackAction::Changing));
+    if (!refused || FieldBytes() != beforeEdit_) hold.Release();
+}
+
+void DateTimeControl::SetEditing(bool editing) {
+    editing_ = editing;
+    if (editing) return;
+    oldValueSaved_ = false;
+    KeepSteps();
 }
 
 void DateTimeControl::DrawTemplate(std::u16string_view pattern, TextAttribute& fieldColors, TextAttribute& otherColors,
@@ -205,7 +246,7 @@ void TimeControl::Increment() {
         uint8_t& value = FieldOf(time_);
         value = value >= FieldLimit() ? 0 : value + 1;
         TimeEditDigits() = FormatTwoDigits(value);
-        static_cast<void>(WriteDateTimeControl(record_, time_));
+        static_cast<void>(WriteStep(time_));
     }
     editing_ = false;
 }
@@ -217,7 +258,7 @@ void TimeControl::Decrement() {
         uint8_t& value = FieldOf(time_);
         value = value > lower_ && value > 0 ? value - 1 : FieldLimit();
         TimeEditDigits() = FormatTwoDigits(value);
-        static_cast<void>(WriteDateTimeControl(record_, time_));
+        static_cast<void>(WriteStep(time_));
     }
     editing_ = false;
 }
@@ -273,21 +314,21 @@ void DateControl::SetDigits(const efi::Time& date) {
 }
 
 void DateControl::WriteStepped(efi::Time date, const efi::Time& original, bool down) {
-    if (Succeeded(WriteDateTimeControl(record_, date))) return;
+    if (Succeeded(WriteStep(date))) return;
     if (down) {
         // 31 March less a month is no date; the last day that February has is.
         while (date.day >= kFirstUncertainDay) {
             --date.day;
             if (field_ == kDay) SetDigits(date);
-            if (Succeeded(WriteDateTimeControl(record_, date))) return;
+            if (Succeeded(WriteStep(date))) return;
         }
     } else {
         date.day = 1;
-        if (Succeeded(WriteDateTimeControl(record_, date))) return;
+        if (Succeeded(WriteStep(date))) return;
     }
     // Nothing near it exists: the step is undone, whichever field it was.
     SetDigits(original);
-    static_cast<void>(WriteDateTimeControl(record_, original));
+    static_cast<void>(WriteStep(original));
 }
 
 void DateControl::Increment() {

@@ -19,7 +19,6 @@ public:
     enum Field : uint8_t { kFirstField = 0, kLastField = 2 };
 
     Status Initialize(const ControlRecord& record) override;
-    Status SetFocus(bool focus) override;
     int GetControlHeight(std::optional<int> frameWidth) override;
 
     /// Moves the selected field up or down by one, and writes the result.
@@ -31,10 +30,8 @@ public:
     uint8_t SelectedField() const { return field_; }
     void SelectField(uint8_t field) { field_ = field; }
     /// An edit that ends without a commit leaves the value as the steps wrote it.
-    void SetEditing(bool editing) {
-        editing_ = editing;
-        if (!editing) oldValueSaved_ = false;
-    }
+    void SetEditing(bool editing);
+    Status SetFocus(bool focus) override;
     /// On a timer action outside an edit, counts down and at the end re-reads the value. Unsupported otherwise.
     Status RefreshOnTick(const UiAction& action);
 
@@ -43,16 +40,30 @@ protected:
     Status HandleInputCommon(UiAction& action);
     virtual void StartDigits() = 0;
     virtual void ShiftDigit(char16_t digit) = 0;
-    /// Writes the value, and runs the form callback of a question that keeps it in its variable.
+    /// Writes the value, and runs the form callback of a question that keeps it in its variable. A refusal that puts
+    /// back the value from before the edit leaves no change behind.
     void Store(const efi::Time& time);
     /// Before the first write of an edit: the form callback that ends it sees the value from before its first step,
     /// and a refusal puts that back.
     void SaveOldValueOnce();
+    /// A step of a question whose driver is asked at the commit counts as a change only when the edit ends.
+    Status WriteStep(const efi::Time& time);
     void DrawTemplate(std::u16string_view pattern, TextAttribute& fieldColors, TextAttribute& otherColors,
                       ConditionResult state);
 
     uint8_t field_ = kFirstField;
     bool oldValueSaved_ = false;
+
+private:
+    bool AsksDriver() const;
+    /// The question's bytes among the working values.
+    Bytes FieldBytes() const;
+    /// An edit that ends unasked keeps what its steps wrote, and that is a change.
+    void KeepSteps();
+
+    // The field as it was before the edit's first write, and whether a step has changed it since.
+    Bytes beforeEdit_;
+    bool stepsHeld_ = false;
 };
 
 class DateControl;

@@ -1,6 +1,7 @@
 // The control kinds of the text-mode setup, each in a controls frame over a small form of its own.
 #include <gmock/gmock.h>
 
+#include "engine/core/hooks.h"
 #include "engine/text/screen.h"
 #include "engine/text/style.h"
 #include "engine/text_setup/frame.h"
@@ -219,6 +220,47 @@ TEST_F(SetupControls, ARefusedStepOfADateOrTimePutsBackTheValueFromBeforeTheStep
     Press({fake::kDown, fake::Key(u'-'), fake::Key(u'-'), fake::kTab});
     EXPECT_EQ(Field(kNeighbour), (Bytes{9, 26, 53}));
     EXPECT_EQ(refused.size(), 3u);
+}
+
+int settingsChanged = 0;
+void CountSettingChange() { ++settingsChanged; }
+
+// A step writes at once, but it is a change only once the driver takes it, or once Esc keeps it without asking.
+TEST_F(SetupControls, AStepOfADateOrTimeThatTheDriverRefusesLeavesNoChangeBehind) {
+    static constexpr HookEntry kHooks[] = {Register<CountSettingChange>(hook::kVariableFieldSet)};
+    SetHookTable(kHooks);
+    StoreData({0xE8, 0x07, 3, 14, 9, 26, 53});
+    const auto question = [](uint16_t id, efi::IfrOp op, uint16_t offset) {
+        return ifr::Op(op, kPrompt, StringId{0}, id, uint16_t{kData}, offset, uint8_t{efi::kIfrQuestionCallback},
+                       efi::kIfrStorageNormal);
+    };
+    Show({question(kQuestion, efi::IfrOp::Date, 0), question(kNeighbour, efi::IfrOp::Time, 4)});
+    Status answer = Status::Success;
+    driver.onCall = [&answer](const ScriptedDriver::Call& call) {
+        return call.action == efi::BrowserAction::Changing ? answer : Status::Success;
+    };
+    struct Case {
+        Status answer;
+        std::initializer_list<fake::Key> keys;
+        bool changed;
+    };
+    const Case cases[] = {
+        {Status::AccessDenied, {fake::Key(u'+'), fake::kTab}, false},
+        {Status::AccessDenied, {fake::kDown, fake::Key(u'-'), fake::Key(u'-'), fake::kTab, fake::kUp}, false},
+        {Status::Success, {fake::Key(u'+'), fake::kTab}, true},
+        {Status::AccessDenied, {fake::Key(u'+'), fake::kEsc}, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const std::pair before(Field(kQuestion), Field(kNeighbour));
+        Changes() = {};
+        settingsChanged = 0;
+        answer = cases[i].answer;
+        Press(cases[i].keys);
+        EXPECT_EQ(std::pair(Field(kQuestion), Field(kNeighbour)) != before, cases[i].changed);
+        EXPECT_EQ(Changes().valuesChanged, cases[i].changed);
+        EXPECT_EQ(settingsChanged > 0, cases[i].changed);
+    }
 }
 
 }  // namespace

@@ -62,18 +62,20 @@ struct FileSystem::Node : std::enable_shared_from_this<Node> {
     Bytes Describe(std::u16string_view as) const {
         const Bytes text = TerminatedBytes(as);
         const uint64_t size = isFolder ? kClusterSize : data.size();
-        const efi::FileInfo info{sizeof info + text.size(),
-                                 size,
-                                 AlignUp(size, kClusterSize),
-                                 modified,
-                                 modified,
-                                 modified,
-                                 isFolder ? efi::kFileDirectory : efi::kFileArchive};
+        const efi::FileInfo info{
+            sizeof info + text.size(),
+            size,
+            AlignUp(size, kClusterSize),
+            modified,
+            modified,
+            modified,
+            isFolder ? efi::kFileDirectory : efi::kFileArchive | (readOnly ? efi::kFileReadOnly : 0)};
         return ByteWriter().Write(info).Append(text).Take();
     }
 
     std::u16string name;
     bool isFolder = true;
+    bool readOnly = false;
     efi::Time modified{};
     Bytes data;
     Node* parent = nullptr;
@@ -116,6 +118,7 @@ private:
         if (!node && folder && folder->isFolder && (mode & efi::kFileModeCreate) != 0)
             node = folder->Add(leaf, (attributes & efi::kFileDirectory) != 0);
         if (!node) return Status::NotFound;
+        if (writable && node->readOnly) return Status::AccessDenied;
         *file = &(new OpenFile(volume_, *node, writable))->protocol;
         return Status::Success;
     }
@@ -127,7 +130,9 @@ private:
     }
 
     Status Delete() {
-        const bool possible = volume_.present && !volume_.readOnly && node_->parent && node_->children.empty();
+        // FAT deletes only through a handle opened for writing.
+        const bool possible =
+            volume_.present && !volume_.readOnly && writable_ && node_->parent && node_->children.empty();
         if (possible) std::erase(std::exchange(node_->parent, nullptr)->children, node_);
         Close();
         return possible ? Status::Success : Status::WarnDeleteFailure;
@@ -215,7 +220,8 @@ private:
         RETURN_IF_FAILED(CheckWritable());
         const Node* namesake = node_->parent ? node_->parent->Child(name) : nullptr;
         if (namesake && namesake != node_.get()) return Status::AccessDenied;
-        if (name != node_->name) RETURN_IF_FAILED(volume_.renameFailure);
+        const bool failing = volume_.renameFailureName.empty() || node_->name == volume_.renameFailureName;
+        if (name != node_->name && failing) RETURN_IF_FAILED(volume_.renameFailure);
         node_->name = name;
         return node_->isFolder ? Status::Success : Resize(info.fileSize);
     }
@@ -244,6 +250,10 @@ void FileSystem::Put(std::u16string_view path, ByteSpan contents) {
 }
 
 void FileSystem::MakeFolder(std::u16string_view path) { root_->Walk(path, true); }
+
+void FileSystem::MakeReadOnly(std::u16string_view path) {
+    if (Node* node = root_->Walk(path)) node->readOnly = true;
+}
 
 const Bytes* FileSystem::Find(std::u16string_view path) const {
     const Node* node = root_->Walk(path);

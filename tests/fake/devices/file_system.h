@@ -19,6 +19,8 @@ public:
     /// The test's own access. Paths start at the root and are divided by '\'; missing folders are created.
     void Put(std::u16string_view path, ByteSpan contents);
     void MakeFolder(std::u16string_view path);
+    /// Gives a file the read-only attribute: as on FAT, it cannot then be opened for writing, nor renamed or deleted.
+    void MakeReadOnly(std::u16string_view path);
     /// Null when there is no such file.
     const Bytes* Find(std::u16string_view path) const;
     /// The names in a folder, oldest first.
@@ -36,6 +38,8 @@ public:
     std::u16string writeFailureName;
     /// What renaming a file answers, unless it is Success: not every file system can rename.
     Status renameFailure = Status::Success;
+    /// When not empty, only the file that has this name answers `renameFailure` when it is given another.
+    std::u16string renameFailureName;
     /// Once false, everything but closing answers NoMedia.
     bool present = true;
 

@@ -53,6 +53,7 @@ protected:
     void OpenKeyboard(KeyboardLayout layout) override { keyboard = layout; }
     void CloseKeyboard() override { keyboard.reset(); }
     bool KeyboardHoldsPointer() override { return false; }
+    bool KeyboardIsShown() override { return keyboard.has_value(); }
 
     CEditBox* box = nullptr;
     CButton* other = Add<CButton>(Desktop(), {{Y, 100}, {Width, 100}, {Height, 30}});
@@ -163,14 +164,35 @@ TEST_F(EditBox, TellsWhichKeyCommittedATextThatItsOwnerSteps) {
     onNotify = [&](ItemDescriptor*, ControlNotification&) { states.push_back(GetEditBoxState()); };
     firmware.Press(u'+', u'-', fake::kEnter);
     EXPECT_THAT(states, ElementsAre(kEditBoxPlusKey, kEditBoxMinusKey, 0));
+}
 
-    // After an edit they commit what was typed, and are not typed themselves.
-    (void)TakeCommits();
-    states.clear();
-    firmware.Press(u'x', u'+');
-    EXPECT_THAT(TakeCommits(), ElementsAre(u"x"));
-    EXPECT_THAT(states, ElementsAre(0, kEditBoxPlusKey));
-    EXPECT_EQ(Shown(), u"x");
+// Host names, addresses and dates are written with them.
+TEST_F(EditBox, OnceATextIsEditedPlusAndMinusAreTypedWithinItsLength) {
+    Make(GuiValueType::Text, TextLengths{0, 8}, u"Auto", true);
+    std::vector<uint64_t> states;
+    onNotify = [&](ItemDescriptor*, ControlNotification&) { states.push_back(GetEditBoxState()); };
+    firmware.Type(u"a-b+c-+-+-");
+    EXPECT_EQ(Shown(), u"a-b+c-+-");
+    EXPECT_THAT(states, ElementsAre(0)) << "the edit's start, and no commit";
+    firmware.Press(fake::kEnter);
+    EXPECT_THAT(TakeCommits(), ElementsAre(u"a-b+c-+-"));
+
+    // Emptied by Backspace, the edit goes on.
+    while (!Shown().empty()) firmware.Press(fake::kBackspace);
+    firmware.Type(u"-x");
+    firmware.Press(fake::kEnter);
+    EXPECT_THAT(TakeCommits(), ElementsAre(u"-x"));
+}
+
+// What the on-screen keyboard types cannot be told from the real keys, and its '-' key is there to type one.
+TEST_F(EditBox, WhileTheKeyboardIsShownATextTakesPlusAndMinusFromItsFirstKey) {
+    Make(GuiValueType::Text, TextLengths{0, 8}, u"Auto", true);
+    Click(box->GetView());
+    ASSERT_EQ(keyboard, KeyboardLayout::Full);
+    firmware.Type(u"-+");
+    EXPECT_EQ(Shown(), u"-+");
+    EXPECT_EQ(keyboard, KeyboardLayout::Full);
+    EXPECT_THAT(TakeCommits(), IsEmpty());
 }
 
 TEST_F(EditBox, MasksAPasswordAndHandsItsOwnerEachKeystroke) {

@@ -197,7 +197,8 @@ class Machine:
         self.wait_until(settled, "the screen to settle")
         return self.screenshot(name)
 
-    # Input. The setup drops keys that queue up behind another, so wait for the effect of each before the next.
+    # Input. Outside a field that is typed into, the setup drops keys that queue up behind another, so wait for the
+    # effect of each before the next.
 
     def press(self, key):
         """A key by QEMU's name or one of KEY_NAMES, or several held together: "f10", "shift+tab"."""

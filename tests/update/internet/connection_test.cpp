@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 
 #include "include/protocols/image_verification.h"
@@ -159,6 +160,49 @@ TEST_F(InternetUpdateRoad, TheNewCopyTakesANameBesideItThatNoFileOfTheUsersHas) 
     ASSERT_TRUE(stick.files.Find(u"B1401.cap"));
     EXPECT_EQ(*stick.files.Find(u"B1401.cap"), image);
     EXPECT_EQ(stick.files.List().size(), names.size() + 1);
+}
+
+// Whatever step of a copy fails, the user's file stays whole under its name with nothing left beside it, the copy says
+// it failed, and once the fault is gone the next copy takes the name.
+TEST(UsbCopy, AFailedStepKeepsTheUsersFileAndLeavesNoTrial) {
+    struct Fault {
+        const char* what;
+        std::u16string_view kept;  // the user's file
+        std::function<void(fake::FileSystem&)> inject;
+        bool lasting = false;  // it stays when the injection is undone
+    };
+    const Fault faults[] = {
+        {"no file can be renamed", u"B1401.cap",
+         [](fake::FileSystem& files) { files.renameFailure = Status::Unsupported; }},
+        {"the new copy cannot take the name", u"B1401.cap",
+         [](fake::FileSystem& files) {
+             files.renameFailure = Status::DeviceError;
+             files.renameFailureName = u"B1401.cap.~0";
+         }},
+        {"the user's file is read-only", u"B1401.cap",
+         [](fake::FileSystem& files) { files.MakeReadOnly(u"B1401.cap"); }, true},
+        {"a folder has the name", u"B1401.cap\\notes.txt", [](fake::FileSystem&) {}, true},
+    };
+    const Bytes own(100, 0xEE);
+    const Bytes image(5000, 0x42);
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        fake::Firmware& firmware = fake::PowerOn();
+        fake::FileSystem& files = firmware.AddUsbDrive().files;
+        files.Put(fault.kept, own);
+        fault.inject(files);
+        firmware.Run([&] { EXPECT_TRUE(Failed(KeepCopy(u"B1401.cap", image))); });
+        ASSERT_TRUE(files.Find(fault.kept));
+        EXPECT_EQ(*files.Find(fault.kept), own);
+        EXPECT_THAT(files.List(), testing::ElementsAre(u"B1401.cap"));
+        EXPECT_EQ(files.OpenFiles(), 0u);
+        if (fault.lasting) continue;
+
+        files.renameFailure = Status::Success;
+        firmware.Run([&] { EXPECT_EQ(KeepCopy(u"B1401.cap", image), Status::Success); });
+        EXPECT_EQ(*files.Find(u"B1401.cap"), image);
+        EXPECT_THAT(files.List(), testing::ElementsAre(u"B1401.cap"));
+    }
 }
 
 /// What the POST services' progress box was asked to do.
