@@ -99,7 +99,8 @@ std::optional<uint64_t> ExprSpan(std::u16string_view text, std::u16string_view r
 
 uint64_t ExprMatchCost(size_t text, std::u16string_view pattern) {
     constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
-    // The ways of sharing the text among the stars, (text + stars) choose stars, each a walk over both.
+    // Each place in the pattern is reached once for each way in which the stars before it can have shared out the
+    // text so far: at most (text + stars) choose stars.
     uint64_t ways = 1;
     uint64_t stars = 0;
     for (const char16_t c : pattern) {
@@ -108,8 +109,8 @@ uint64_t ExprMatchCost(size_t text, std::u16string_view pattern) {
         if (ways > kMost / (text + stars)) return kMost;
         ways = ways * (text + stars) / stars;
     }
-    const uint64_t walk = text + pattern.size() + 1;
-    return ways > kMost / walk ? kMost : ways * walk;
+    const uint64_t places = pattern.size() + 1;
+    return ways > kMost / places ? kMost : ways * places;
 }
 
 }  // namespace ovani

@@ -211,12 +211,14 @@ TEST_F(Expressions, OneThatWouldRunLongFailsSoon) {
         EXPECT_EQ(result, V());
     }
 
-    // A search costs what it does, not what it could have.
+    // Ordinary searches and matches of long texts pass: a search costs what it does, not what it could have.
     EXPECT_EQ(Evaluate({S(C::kLong), S(C::kLong), Op(Zero), Op(Uint16, uint16_t{4000}), Op(Mid), N(0), With(Find, 0)}),
               Status::Success);
     EXPECT_EQ(result, V::Number(0));
     EXPECT_EQ(Evaluate({S(C::kLong), S(C::kHello), N(0), With(Find, 1)}), Status::Success);
     EXPECT_EQ(result, V::Number(kAllOnes));
+    EXPECT_EQ(Evaluate({S(C::kPattern), S(C::kHello), nearly, Op(Catenate), Op(Match)}), Status::Success);
+    EXPECT_EQ(result, kTrue);
 }
 
 TEST_F(Expressions, ALackOfMemoryFailsOnlyThoseThatHoldMore) {
