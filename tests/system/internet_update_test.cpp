@@ -14,6 +14,7 @@
 #include "strings/flash_utility.h"
 #include "strings/internet_update.h"
 #include "tests/setupui/setup_user.h"
+#include "tests/support/freed_memory.h"
 #include "tests/system/system_fixture.h"
 #include "tests/update/net/dns_server.h"
 #include "tests/update/net/zip_writer.h"
@@ -99,6 +100,21 @@ TEST_F(InternetUpdatePage, TheAccountTypedReachesTheConcentrator) {
     EXPECT_TRUE(SessionValid());
     EXPECT_EQ(firmware.debugLog.find(ToUtf8(kPassword)), std::string::npos);
     CloseSetup();
+}
+
+TEST_F(InternetUpdatePage, NoCopyOfTheAccountStaysInFreedMemory) {
+    const std::string account = ToUtf8(kAccount), password = ToUtf8(kPassword);
+    {
+        // The account's own box shows the name as typed, as any text box does; its 8-bit form is the client's alone.
+        const FreedMemoryWatch watch({kPassword}, {account, password});
+        ConnectByPppoe();
+        ASSERT_TRUE(SessionValid());
+        ClickText(GetString(str::kNetCancel));
+        ExpectNothingLeft();
+        CloseSetup();
+        EXPECT_EQ(watch.Found(), 0u);
+    }
+    EXPECT_EQ(concentrator.nameSeen, account);
 }
 
 TEST_F(InternetUpdatePage, TheBoxesTakeWhatTheClientUsesOfAnAccount) {
