@@ -149,6 +149,25 @@ TEST_F(InternetUpdatePage, ADownloadEndsTheConnectionBeforeTheImageIsChecked) {
     CloseSetup();
 }
 
+TEST_F(InternetUpdatePage, EscEndsADownloadThatTheServerHasNotAnsweredAndTheConnectionWithIt) {
+    uint64_t escaped = 0;
+    net.web = [this, &escaped, web = net.web](std::string_view request) {
+        if (!request.starts_with("GET /fw/B1401.zip ")) return web(request);
+        firmware.keyboard.Queue(fake::kEsc);
+        escaped = firmware.Milliseconds();
+        return fake::WebReply{.stall = true};
+    };
+    ConnectByPppoe();
+    ASSERT_TRUE(SessionValid());
+    ClickText(GetString(str::kNetOk));
+    ASSERT_NE(escaped, 0u);
+    EXPECT_LT(firmware.Milliseconds() - escaped, 1'000u);
+    EXPECT_THAT(firmware.debugLog, testing::HasSubstr("HTTP download cancelled"));
+    EXPECT_TRUE(ShowsText(GetString(str::kNetFileNotFound)));
+    ExpectNothingLeft();
+    CloseSetup();
+}
+
 TEST_F(InternetUpdatePage, UpToDateKeepsTheConnectionForTheNextCheckUntilSetupEnds) {
     index = IndexOf(1200);
     ConnectByPppoe();

@@ -57,6 +57,7 @@ protected:
             if (request.starts_with("GET " + std::string(kIndexPath) + " "))
                 return fake::WebFile(AsBytes(index.data(), index.size()), 500);
             if (request.starts_with("GET /fw/bd/B1401.zip ")) {
+                if (archiveUnanswered) return fake::WebReply{.stall = true};
                 fake::WebReply reply = fake::WebFile(archive);
                 reply.gapMilliseconds = archiveGap;
                 return reply;
@@ -75,6 +76,7 @@ protected:
     Bytes archive;
     bool dnsSilent = false;
     uint64_t archiveGap = 0;
+    bool archiveUnanswered = false;
     bool noAddress = false;
 
     BringUpOutcome BringUp(ConnectionMode mode = ConnectionMode::Dhcp, const FixedAddresses& fixed = {}) {
@@ -207,15 +209,18 @@ TEST(UsbCopy, AFailedStepKeepsTheUsersFileAndLeavesNoTrial) {
 
 /// What the POST services' progress box was asked to do.
 std::vector<std::pair<ProgressAction, uint64_t>> progressCalls;
-/// The box reports Esc on the update of this number of calls, if any.
+/// The box reports Esc on the update of this number of calls, if any, at this time.
 size_t escapeAtCall = 0;
+uint64_t escapedAt = 0;
 
 Status RecordProgress(ProgressAction action, const char16_t*, const char16_t*, const char16_t*, uint64_t percent,
                       void** box, AcceptedKey* pressed) {
     progressCalls.emplace_back(action, percent);
     if (action == ProgressAction::Open) *box = &progressCalls;
-    if (action == ProgressAction::Update && pressed && progressCalls.size() == escapeAtCall)
+    if (action == ProgressAction::Update && pressed && progressCalls.size() == escapeAtCall) {
         *pressed = {.scanCode = efi::kScanEsc};
+        escapedAt = fake::Current().Milliseconds();
+    }
     return Status::Success;
 }
 
@@ -281,6 +286,55 @@ TEST_F(InternetUpdateRoad, EscOnTheProgressBoxEndsTheDownload) {
 
     // The next download is not cancelled by the Esc of the one before.
     archiveGap = 0;
+    firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
+    EXPECT_EQ(downloaded, image);
+}
+
+TEST_F(InternetUpdateRoad, EscEndsTheDownloadAtOnceBeforeTheServerHasAnswered) {
+    static PostServicesProtocol post{};
+    post.PostProgressBox = RecordProgress;
+    InstallProtocol(post);
+    ASSERT_EQ(BringUp().status, Status::Success);
+    NetResult result{};
+    const auto offer = Check(result);
+    ASSERT_TRUE(offer);
+    const size_t childrenWithoutTcp = net.LiveChildren() - 1;
+    // Each on the connection that the one before left: the first cancel drops it, so that the second connects anew.
+    struct Case {
+        const char* phase;
+        bool answered, link;
+    };
+    const Case cases[] = {
+        {"waiting for the head", false, true},
+        {"connecting to a server that does not answer", true, false},
+    };
+    for (const Case& c : cases) {
+        archiveUnanswered = !c.answered;
+        net.link = c.link;
+        progressCalls.clear();
+        escapeAtCall = 2;  // the first update after the box opened
+        escapedAt = 0;
+        DownloadProgressBox box;
+        Bytes downloaded = Bytes(1);
+        firmware.Run([&] {
+            ASSERT_EQ(box.Open(
+                          u"OVANI Network", u"Downloading file from the internet...",
+                          [this] { return connection.Progress(); }, [this] { connection.CancelDownload(); }),
+                      Status::Success);
+            downloaded = connection.Download(ChooseUpdateServer(), *offer);
+            EXPECT_EQ(box.Close(), Status::Success);
+        });
+        EXPECT_TRUE(downloaded.empty()) << c.phase;
+        ASSERT_NE(escapedAt, 0u) << c.phase << ": the box was never asked for a key";
+        EXPECT_LT(firmware.Milliseconds() - escapedAt, 1'000u) << c.phase;
+        EXPECT_EQ(progressCalls.size(), 3u) << c.phase << ": no update after the one that reported Esc";
+        EXPECT_EQ(net.LiveChildren(), childrenWithoutTcp) << c.phase << ": the connection is dropped";
+    }
+    EXPECT_THAT(firmware.debugLog, testing::ContainsRegex("HTTP download cancelled(.|\n)*HTTP download cancelled"));
+
+    archiveUnanswered = false;
+    net.link = true;
+    Bytes downloaded;
     firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
     EXPECT_EQ(downloaded, image);
 }
