@@ -116,7 +116,9 @@ protected:
         static PostServicesProtocol post{};
         post.PostProgressBox = RecordProgress;
         InstallProtocol(post);
-        if (BringUp().status != Status::Success) return std::nullopt;
+        const Status connected = BringUp().status;
+        EXPECT_EQ(connected, Status::Success);
+        if (Failed(connected)) return std::nullopt;
         NetResult result{};
         return Check(result);
     }
