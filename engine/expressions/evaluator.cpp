@@ -1,5 +1,6 @@
 #include "engine/expressions/evaluator.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/expressions/text_operations.h"
@@ -16,9 +17,15 @@ using Value = ExpressionValue;
 constexpr uint16_t kUefiVersion = 0x0231;
 
 // Rules can refer to each other and values can be doubled, so a short expression could ask for any time or memory.
+// Its time is one budget of work for the evaluation: each opcode costs a step, and each string operation the
+// characters that it reads or compares besides.
 constexpr size_t kMaxSteps = 20000;
+constexpr uint64_t kWorkPerStep = kExpressionWorkBudget / kMaxSteps;
 constexpr size_t kMaxNesting = 16;
 constexpr size_t kMaxTextLength = 4096;
+/// A text that an operation reads is not held, and its characters are charged to the work, so it may be longer than
+/// one that the evaluation makes: as long as the strings that drivers give their forms, and no more.
+constexpr size_t kMaxReadLength = 32 * 1024;
 /// What the stack of one evaluation holds at most, its values and their texts together: room for a few dozen texts
 /// of the longest kind.
 constexpr size_t kMaxHeldBytes = 128 * 1024;
@@ -31,20 +38,7 @@ size_t Footprint(const Value& value) {
     return sizeof(Value) + (value.text ? value.text->size() * sizeof(char16_t) : 0);
 }
 
-// Negative, zero or positive; nothing for values that cannot be compared.
-std::optional<int> ExprCompare(const Value& a, const Value& b, ExpressionContext& context) {
-    if (!a.IsDefined() || !b.IsDefined() || a.IsString() != b.IsString()) return std::nullopt;
-    if (!a.IsString()) {
-        const auto left = static_cast<int64_t>(a.number);
-        const auto right = static_cast<int64_t>(b.number);
-        return left < right ? -1 : left > right;
-    }
-    if ((!a.text && a.number == 0) || (!b.text && b.number == 0)) return std::nullopt;
-    if (a == b) return 0;
-    const auto left = context.TextOf(a);
-    const auto right = context.TextOf(b);
-    return left && right ? std::optional(left->compare(*right)) : std::nullopt;
-}
+size_t largestWork = 0;
 
 bool Satisfies(IfrOp comparison, int order) {
     switch (comparison) {
@@ -96,6 +90,9 @@ T Operand(IfrOpcode opcode) {
 class Machine {
 public:
     Machine(ExpressionContext& context, bool sideEffects) : context_(context), sideEffects_(sideEffects) {}
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+    ~Machine() { largestWork = std::max<size_t>(largestWork, work_.Used()); }
 
     // Runs on a part of the stack of its own, above what the outer evaluation holds. `oneTerm` stops after `first`
     // even when that has no scope.
@@ -118,11 +115,13 @@ private:
     Status Run(IfrOpcode opcode, bool oneTerm) {
         size_t depth = 0;
         do {
-            if (++steps_ > kMaxSteps) return Status::OutOfResources;
+            if (!work_.Take(kWorkPerStep)) return Status::OutOfResources;
             if (opcode.Is(IfrOp::End) && depth > 0) {
                 --depth;
             } else if (const Operation operation = OperationOf(opcode.Op())) {
-                RETURN_IF_FAILED((this->*operation)(opcode));
+                const Status status = (this->*operation)(opcode);
+                if (work_.RanOut()) return Status::OutOfResources;
+                RETURN_IF_FAILED(status);
                 if (opcode.Is(IfrOp::Map)) opcode = opcode.ScopeEnd();
                 if (opcode.HasScope()) ++depth;
             } else {
@@ -294,11 +293,37 @@ private:
         return value.IsInteger() && value.number == id ? Status::Success : Status::NotFound;
     }
 
+    // Every text that an operation reads comes through here, and is charged to the work. Nothing when it is missing,
+    // and when it is too long, which fails the evaluation as a text too long to make does.
+    std::optional<std::u16string> Read(const Value& string) {
+        auto text = context_.TextOf(string);
+        if (text && (text->size() > kMaxReadLength || !work_.Take(text->size()))) {
+            work_.End();
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    // Negative, zero or positive; nothing for values that cannot be compared.
+    std::optional<int> Compare(const Value& a, const Value& b) {
+        if (!a.IsDefined() || !b.IsDefined() || a.IsString() != b.IsString()) return std::nullopt;
+        if (!a.IsString()) {
+            const auto left = static_cast<int64_t>(a.number);
+            const auto right = static_cast<int64_t>(b.number);
+            return left < right ? -1 : left > right;
+        }
+        if ((!a.text && a.number == 0) || (!b.text && b.number == 0)) return std::nullopt;
+        if (a == b) return 0;
+        const auto left = Read(a);
+        const auto right = Read(b);
+        return left && right ? std::optional(left->compare(*right)) : std::nullopt;
+    }
+
     Status PopText(std::u16string& text, Status wrongType = Status::Unsupported) {
         Value value;
         RETURN_IF_FAILED(Pop(value));
         if (!value.IsString()) return wrongType;
-        auto found = context_.TextOf(value);
+        auto found = Read(value);
         if (!found) return Status::NotFound;
         text = std::move(*found);
         return Status::Success;
@@ -345,7 +370,7 @@ private:
         Value first, second;
         RETURN_IF_FAILED(context_.QuestionValueGet(test.questionId1, {}, first));
         RETURN_IF_FAILED(context_.QuestionValueGet(test.questionId2, {}, second));
-        const auto order = ExprCompare(first, second, context_);
+        const auto order = Compare(first, second);
         return order ? Push(Value::Boolean(*order == 0)) : Status::InvalidParameter;
     }
 
@@ -393,7 +418,8 @@ private:
     Status ComputedStringRef(IfrOpcode) {
         StringId id = 0;
         RETURN_IF_FAILED(PopId(id));
-        return Push(context_.String(id) ? Value{IfrType::String, id} : Value::Text(u""));
+        const Value byId{IfrType::String, id};
+        return Push(Read(byId) ? byId : Value::Text(u""));
     }
 
     Status Logic(IfrOpcode opcode) {
@@ -418,14 +444,18 @@ private:
         return Push(std::move(truth ? ifTrue : ifFalse));
     }
 
-    Status Dup(IfrOpcode) { return IsEmpty() ? Status::AccessDenied : Push(stack_.back()); }
+    Status Dup(IfrOpcode) {
+        if (IsEmpty()) return Status::AccessDenied;
+        const Value& top = stack_.back();
+        return work_.Take(top.text ? top.text->size() : 0) ? Push(top) : Status::OutOfResources;
+    }
 
     Status Comparison(IfrOpcode opcode) {
         Value left, right;
         RETURN_IF_FAILED(Pop(right));
         if (right.type == IfrType::Time || right.type == IfrType::Date) return Status::InvalidParameter;
         RETURN_IF_FAILED(Pop(left));
-        const auto order = ExprCompare(left, right, context_);
+        const auto order = Compare(left, right);
         return order ? Push(Value::Boolean(Satisfies(opcode.Op(), *order))) : Status::InvalidParameter;
     }
 
@@ -447,7 +477,7 @@ private:
         Value value;
         RETURN_IF_FAILED(Pop(value));
         if (!value.IsString()) return Push(value.IsNumeric() ? Value::Boolean(value.number != 0) : value);
-        const auto text = context_.TextOf(value);
+        const auto text = Read(value);
         if (!text) return Status::InvalidParameter;
         return Push(*text == u"true" || *text == u"false" ? Value::Boolean(*text == u"true") : Value());
     }
@@ -456,7 +486,7 @@ private:
         Value value;
         RETURN_IF_FAILED(Pop(value));
         if (!value.IsString()) return value.IsNumeric() ? Push(Value::Number(value.number)) : Status::Unsupported;
-        const auto text = context_.TextOf(value);
+        const auto text = Read(value);
         if (!text) return Status::NotFound;
         const auto number = ExprToUint(*text);
         return number ? Push(Value::Number(*number)) : Status::BufferTooSmall;
@@ -476,6 +506,7 @@ private:
         RETURN_IF_FAILED(PopText(text));
         efi::UnicodeCollationProtocol* collation = context_.Collation();
         if (!collation) return Status::NotFound;
+        if (!work_.Take(text.size())) return Status::OutOfResources;
         (opcode.Is(IfrOp::ToLower) ? collation->StrLwr : collation->StrUpr)(collation, text.data());
         return Push(Value::Text(std::move(text)));
     }
@@ -499,6 +530,7 @@ private:
         RETURN_IF_FAILED(PopText(pattern));
         efi::UnicodeCollationProtocol* collation = context_.Collation();
         if (!collation) return Status::NotFound;
+        if (!work_.Take(ExprMatchCost(text.size(), pattern))) return Status::OutOfResources;
         return Push(Value::Boolean(collation->MetaiMatch(collation, text.c_str(), pattern.c_str())));
     }
 
@@ -522,19 +554,19 @@ private:
     Status Find(IfrOpcode opcode) {
         Search search;
         RETURN_IF_FAILED(PopSearch(search));
-        return PushPosition(ExprFind(search.text, search.pattern, search.index, Operand<uint8_t>(opcode)));
+        return PushPosition(ExprFind(search.text, search.pattern, search.index, Operand<uint8_t>(opcode), work_));
     }
 
     Status Span(IfrOpcode opcode) {
         Search search;
         RETURN_IF_FAILED(PopSearch(search));
-        return PushPosition(ExprSpan(search.text, search.pattern, search.index, Operand<uint8_t>(opcode)));
+        return PushPosition(ExprSpan(search.text, search.pattern, search.index, Operand<uint8_t>(opcode), work_));
     }
 
     Status Token(IfrOpcode) {
         Search search;
         RETURN_IF_FAILED(PopSearch(search));
-        return Push(Value::Text(ExprToken(search.text, search.pattern, search.index)));
+        return Push(Value::Text(ExprToken(search.text, search.pattern, search.index, work_)));
     }
 
     Status Mid(IfrOpcode) {
@@ -566,7 +598,7 @@ private:
         IfrOpcode match = opcode.HasScope() ? opcode.Next() : IfrOpcode();
         for (; match && !match.Is(IfrOp::End); match = match.NextSibling().NextSibling()) {
             RETURN_IF_FAILED(Evaluate(match, true, value));
-            if (ExprCompare(wanted, value, context_) != 0) continue;
+            if (Compare(wanted, value) != 0) continue;
             RETURN_IF_FAILED(Evaluate(match.NextSibling(), true, value));
             return Push(std::move(value));
         }
@@ -580,11 +612,13 @@ private:
     size_t base_ = 0;
     size_t held_ = 0;  // the footprint of all that `stack_` holds
     bool roomChecked_ = false;
-    size_t steps_ = 0;
+    TextWork work_{kExpressionWorkBudget};
     size_t nesting_ = 0;
 };
 
 }  // namespace
+
+size_t LargestExpressionWork() { return largestWork; }
 
 Status EvaluateExpression(IfrOpcode first, ExpressionContext& context, ExpressionValue& result) {
     result = {};

@@ -63,6 +63,13 @@ protected:
     ~ExpressionContext() = default;
 };
 
+/// The work that one evaluation may do, counted in the characters that its string operations read or compare; each
+/// opcode costs a share of it as well. An evaluation that runs out fails as one that lacks memory does.
+inline constexpr uint64_t kExpressionWorkBudget = 1'000'000;
+/// The most work that one evaluation has done in this run. The forms of the board and the platform stay far inside
+/// the budget.
+size_t LargestExpressionWork();
+
 /// The expression ends with the scope of `first`, or else before the first opcode that is no operation.
 [[nodiscard]] Status EvaluateExpression(IfrOpcode first, ExpressionContext& context, ExpressionValue& result);
 

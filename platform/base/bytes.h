@@ -131,6 +131,11 @@ public:
     ByteWriter& U32BigEndian(uint32_t value) { return U32(__builtin_bswap32(value)); }
     ByteWriter& Append(ByteSpan bytes);
     ByteWriter& Fill(size_t count, uint8_t value = 0);
+    /// Room for `size` bytes at once: a writer that never grows frees no partial copy of what it holds.
+    ByteWriter& Reserve(size_t size) {
+        data_.reserve(size);
+        return *this;
+    }
 
     /// Overwrites what was written at `offset`, typically a length that is known only now.
     template <PlainData T>

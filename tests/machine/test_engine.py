@@ -38,6 +38,9 @@ def test_the_tables_follow_the_form_sets_of_ovmf(machine):
         return controls
 
     parsed = top_pages("parsed")
+    work = re.search(r"^expressions: the largest took (\d+) of (\d+)$", machine.log, re.MULTILINE)
+    largest, budget = map(int, work.groups())
+    assert 0 < largest < budget / 100, "the platform's conditions come near the work that one may do"
     for name in ["OVMF Platform", "Secure Boot", "RAM Disk", "iSCSI", "IPv4 Network", "IPv6 Network", "VLAN"]:
         assert parsed[f"{name} Configuration"] > 0
 

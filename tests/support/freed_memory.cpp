@@ -13,7 +13,11 @@ FreedMemoryWatch* active = nullptr;
 
 }  // namespace
 
-FreedMemoryWatch::FreedMemoryWatch(std::vector<std::u16string> secrets) : secrets_(std::move(secrets)) {
+FreedMemoryWatch::FreedMemoryWatch(std::initializer_list<std::u16string_view> wide,
+                                   std::initializer_list<std::string_view> narrow)
+    : secrets_(narrow.begin(), narrow.end()) {
+    for (const std::u16string_view text : wide)
+        secrets_.emplace_back(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
     if (active) throw std::logic_error("one freed-memory watch at a time");
     active = this;
 }
@@ -22,8 +26,8 @@ FreedMemoryWatch::~FreedMemoryWatch() { active = nullptr; }
 
 void FreedMemoryWatch::Inspect(const void* block) {
     const size_t size = __sanitizer_get_allocated_size(block);
-    for (const std::u16string& secret : secrets_) {
-        if (memmem(block, size, secret.data(), secret.size() * sizeof(char16_t))) {
+    for (const std::string& secret : secrets_) {
+        if (memmem(block, size, secret.data(), secret.size())) {
             ++found_;
             return;
         }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/expressions/conditions.h"
+#include "engine/expressions/evaluator.h"
 #include "engine/forms/loader.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/marked_controls.h"
@@ -179,6 +180,18 @@ TEST_F(BoardForms, HideGrayAndRefuseAsTheirValuesSay) {
     EXPECT_TRUE(firmware.console.Shows(u"The sustained power limit is above")) << firmware.console.Text();
     firmware.Press(fake::kEnter);
     EXPECT_EQ(StoredValue(u"Sustained Power Limit (W)"), 65U);
+}
+
+TEST_F(BoardForms, StayFarInsideTheWorkThatAnExpressionMayDo) {
+    SampleDriver sample;
+    ASSERT_EQ(sample.Install(), Status::Success);
+    LoadForms();
+    for (const PageRecord& page : Tables().pages) {
+        if (!page.IsLive()) continue;
+        for (const ControlRecord& control : page.controls) EvaluateControlConditions(control);
+    }
+    EXPECT_GT(LargestExpressionWork(), 0U);
+    EXPECT_LT(LargestExpressionWork(), kExpressionWorkBudget / 100);
 }
 
 TEST_F(BoardForms, AnswerTheirCallbacks) {

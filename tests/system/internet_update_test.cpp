@@ -14,6 +14,7 @@
 #include "strings/flash_utility.h"
 #include "strings/internet_update.h"
 #include "tests/setupui/setup_user.h"
+#include "tests/support/freed_memory.h"
 #include "tests/system/system_fixture.h"
 #include "tests/update/net/dns_server.h"
 #include "tests/update/net/zip_writer.h"
@@ -101,6 +102,21 @@ TEST_F(InternetUpdatePage, TheAccountTypedReachesTheConcentrator) {
     CloseSetup();
 }
 
+TEST_F(InternetUpdatePage, NoCopyOfTheAccountStaysInFreedMemory) {
+    const std::string account = ToUtf8(kAccount), password = ToUtf8(kPassword);
+    {
+        // The account's own box shows the name as typed, as any text box does; its 8-bit form is the client's alone.
+        const FreedMemoryWatch watch({kPassword}, {account, password});
+        ConnectByPppoe();
+        ASSERT_TRUE(SessionValid());
+        ClickText(GetString(str::kNetCancel));
+        ExpectNothingLeft();
+        CloseSetup();
+        EXPECT_EQ(watch.Found(), 0u);
+    }
+    EXPECT_EQ(concentrator.nameSeen, account);
+}
+
 TEST_F(InternetUpdatePage, TheBoxesTakeWhatTheClientUsesOfAnAccount) {
     OpenPppoeStep();
     firmware.Type(std::u16string(45, u'a'));
@@ -129,6 +145,25 @@ TEST_F(InternetUpdatePage, ADownloadEndsTheConnectionBeforeTheImageIsChecked) {
     ConnectByPppoe();
     ASSERT_TRUE(SessionValid());
     ClickText(GetString(str::kNetOk));
+    ExpectNothingLeft();
+    CloseSetup();
+}
+
+TEST_F(InternetUpdatePage, EscEndsADownloadThatTheServerHasNotAnsweredAndTheConnectionWithIt) {
+    uint64_t escaped = 0;
+    net.web = [this, &escaped, web = net.web](std::string_view request) {
+        if (!request.starts_with("GET /fw/B1401.zip ")) return web(request);
+        firmware.keyboard.Queue(fake::kEsc);
+        escaped = firmware.Milliseconds();
+        return fake::WebReply{.stall = true};
+    };
+    ConnectByPppoe();
+    ASSERT_TRUE(SessionValid());
+    ClickText(GetString(str::kNetOk));
+    ASSERT_NE(escaped, 0u);
+    EXPECT_LT(firmware.Milliseconds() - escaped, 1'000u);
+    EXPECT_THAT(firmware.debugLog, testing::HasSubstr("HTTP download cancelled"));
+    EXPECT_TRUE(ShowsText(GetString(str::kNetFileNotFound)));
     ExpectNothingLeft();
     CloseSetup();
 }

@@ -29,8 +29,10 @@ Status DownloadProgressBox::Open(std::u16string_view title, std::u16string_view 
 
 void DownloadProgressBox::Tick() {
     const net::DownloadProgress progress = source_();
-    if (progress.total == 0) return;
-    const uint64_t percent = std::min<uint64_t>(progress.received * 100 / progress.total, 100);
+    // Before the answer names its length the box stays at 0: it is updated all the same, since only an update reads
+    // the key that cancels.
+    const uint64_t percent =
+        progress.total == 0 ? 0 : std::min<uint64_t>(progress.received * 100 / progress.total, 100);
     AcceptedKey pressed{};
     if (auto* post = LocateProtocol<PostServicesProtocol>())
         post->PostProgressBox(ProgressAction::Update, title_.c_str(), text_.c_str(), nullptr, percent, &box_, &pressed);

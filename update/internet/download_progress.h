@@ -1,5 +1,5 @@
 // The progress box of a download: the POST services' box, brought up to date every 0.1 seconds from the download's
-// counters while the download runs in the foreground. Esc on the box cancels the download.
+// counters while the download runs in the foreground. Esc on the box cancels the download, whatever it is doing.
 #pragma once
 
 #include <functional>

@@ -25,10 +25,10 @@ void HttpClient::Disconnect() {
 
 Status HttpClient::SendRequest(std::string_view request, bool& reopened) {
     if (!connection_.IsOpen()) {
-        if (const Status status = connection_.Connect(server_); Failed(status)) return status;
+        if (const Status status = connection_.Connect(server_, &cancelled_); Failed(status)) return status;
         reopened = true;
     }
-    return connection_.Send(AsBytes(request.data(), request.size()), kIdleMilliseconds);
+    return connection_.Send(AsBytes(request.data(), request.size()), kIdleMilliseconds, &cancelled_);
 }
 
 /// The bytes that have come, unless the user cancelled or the time that the answer may take is up.
@@ -38,9 +38,7 @@ Status HttpClient::ReceiveSome(MutableByteSpan buffer, size_t& count, Event& dea
         DebugPrint("HTTP answer too slow\n");
         return Status::Timeout;
     }
-    const Status status = connection_.Receive(buffer, count, kIdleMilliseconds, &cancelled_);
-    if (status == Status::Aborted && cancelled_) DebugPrint("HTTP download cancelled\n");
-    return status;
+    return connection_.Receive(buffer, count, kIdleMilliseconds, &cancelled_);
 }
 
 Status HttpClient::ReceiveHead(Bytes& received, size_t& headSize) {
@@ -129,6 +127,7 @@ Status HttpClient::Get(std::string_view host, std::string_view path, size_t larg
         status = Exchange(*request, largest, body, reopened);
     }
     if (Failed(status)) {
+        if (status == Status::Aborted && cancelled_) DebugPrint("HTTP download cancelled\n");
         body.clear();
         connection_.Reset();
     }

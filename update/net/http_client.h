@@ -34,7 +34,8 @@ public:
     /// anything else that is wrong (a content coding as well) kHttpProtocolFailure.
     [[nodiscard]] Status Get(std::string_view host, std::string_view path, size_t largest, Bytes& body);
     void Disconnect();
-    /// Ends the running `Get` with Aborted; may be called from a notify function.
+    /// Ends the running `Get` with Aborted, whether it connects, sends or waits for the answer; may be called from a
+    /// notify function.
     void Cancel() { cancelled_ = true; }
 
     /// For a progress display: may be called from a timer's notify function while `Get` runs.

@@ -24,7 +24,7 @@ efi::Tcp4Options UpdateOptions() {
 
 }  // namespace
 
-Status TcpConnection::Connect(const TcpPeer& peer) {
+Status TcpConnection::Connect(const TcpPeer& peer, const volatile bool* stop) {
     Reset();
     if (!peer.adapter) return Status::Aborted;
     if (const Status status = tcp_.Create(peer.adapter, "Tcp"); Failed(status)) {
@@ -57,7 +57,7 @@ Status TcpConnection::Connect(const TcpPeer& peer) {
         Reset();
         return status;
     }
-    const Status status = Await(connected_, connectToken_, kConnectMilliseconds);
+    const Status status = Await(connected_, connectToken_, kConnectMilliseconds, stop);
     if (Failed(status)) {
         DebugPrint("Connect to Flag Fail=%r\n", status);
         Reset();
@@ -96,7 +96,7 @@ Status TcpConnection::Await(const CompletionFlag& flag, const efi::CompletionTok
     return token.status;
 }
 
-Status TcpConnection::Send(ByteSpan data, uint64_t milliseconds) {
+Status TcpConnection::Send(ByteSpan data, uint64_t milliseconds, const volatile bool* stop) {
     if (!tcp_) return Status::NotStarted;
     transmitData_ = {.push = true,
                      .urgent = false,
@@ -110,7 +110,7 @@ Status TcpConnection::Send(ByteSpan data, uint64_t milliseconds) {
         DebugPrint("GET Fail\n");
         return status;
     }
-    return Await(transmitted_, transmitToken_.completion, milliseconds);
+    return Await(transmitted_, transmitToken_.completion, milliseconds, stop);
 }
 
 Status TcpConnection::Receive(MutableByteSpan buffer, size_t& received, uint64_t milliseconds,

@@ -30,11 +30,11 @@ public:
     TcpConnection& operator=(const TcpConnection&) = delete;
     ~TcpConnection() { Reset(); }
 
-    [[nodiscard]] Status Connect(const TcpPeer& peer);
+    /// Every wait below ends with Aborted, and the connection reset, as soon as `stop` is set.
+    [[nodiscard]] Status Connect(const TcpPeer& peer, const volatile bool* stop = nullptr);
     /// Waits until the driver has taken all of `data`.
-    [[nodiscard]] Status Send(ByteSpan data, uint64_t milliseconds);
-    /// Some bytes into `buffer`, as many as have arrived. ConnectionFin once the server has closed its side; Aborted,
-    /// and the connection reset, once `stop` is set.
+    [[nodiscard]] Status Send(ByteSpan data, uint64_t milliseconds, const volatile bool* stop = nullptr);
+    /// Some bytes into `buffer`, as many as have arrived. ConnectionFin once the server has closed its side.
     [[nodiscard]] Status Receive(MutableByteSpan buffer, size_t& received, uint64_t milliseconds,
                                  const volatile bool* stop = nullptr);
     /// Closes gracefully, and resets when the server does not answer in time.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/hii/protocols.h"
 #include "tests/engine/ifr_writer.h"
 #include "tests/engine/values/sample_context.h"
@@ -152,6 +154,8 @@ TEST_F(Expressions, AFaultyOneFailsAndHasNoValue) {
         {{S(C::kLong), N(0), Op(Ones), Op(Mid)}, Status::OutOfResources},
         {{S(C::kLong), S(C::kComma), N(0), Op(Token)}, Status::OutOfResources},
         {{S(C::kLong), Op(efi::IfrOp::ToUpper)}, Status::OutOfResources},
+        {{S(C::kTooLong), Op(Length)}, Status::OutOfResources},
+        {{N(C::kTooLong), Op(StringRef2)}, Status::OutOfResources},
     };
     for (const auto& [program, status] : cases) {
         SCOPED_TRACE(testing::PrintToString(program));
@@ -170,6 +174,51 @@ TEST_F(Expressions, AHostileOneFailsInLittleMemory) {
         EXPECT_EQ(result, V());
         EXPECT_LT(peak.Bytes(), size_t{1} << 20);
     }
+}
+
+/// "x" 4,000 times and then "lo": the long text nearly holds it at every place, so a plain search for it runs long.
+Bytes NearlyInTheLongText() {
+    return Join({S(C::kLong), Op(Zero), Op(Uint16, uint16_t{4000}), Op(Mid), S(C::kLo), Op(Catenate)});
+}
+
+Bytes Doubled(Bytes text, int times) {
+    for (int i = 0; i < times; ++i) text = Join({text, Op(Dup), Op(Catenate)});
+    return text;
+}
+
+TEST_F(Expressions, OneThatWouldRunLongFailsSoon) {
+    const Bytes nearly = NearlyInTheLongText();
+    const Bytes rule = Join({S(C::kLong), nearly, N(0), With(Find, 0), Op(End)});
+    context.rule = rule;
+    Opcodes everyDraw{With(RuleRef, 1)};
+    for (int i = 1; i < 1800; ++i) everyDraw.push_back(Join({With(RuleRef, 1), Op(Add)}));
+    // "Hello" over and over, against eight stars that can each stop after any of them, and a comma that none holds.
+    const Bytes hellos = Doubled(S(C::kHello), 9);
+    const Bytes stars = Join({Doubled(S(C::kPattern), 3), S(C::kComma), Op(Catenate)});
+
+    const Opcodes cases[] = {
+        everyDraw,
+        {S(C::kLong), nearly, N(0), With(Find, 1)},
+        {S(C::kLong), nearly, N(0), Op(Token)},
+        {S(C::kLong), nearly, Op(efi::IfrOp::ToUpper), N(0), With(Span, 0)},
+        {stars, hellos, Op(Match)},
+    };
+    for (const Opcodes& program : cases) {
+        SCOPED_TRACE(&program - cases);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Evaluate(program), Status::OutOfResources);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+        EXPECT_EQ(result, V());
+    }
+
+    // Ordinary searches and matches of long texts pass: a search costs what it does, not what it could have.
+    EXPECT_EQ(Evaluate({S(C::kLong), S(C::kLong), Op(Zero), Op(Uint16, uint16_t{4000}), Op(Mid), N(0), With(Find, 0)}),
+              Status::Success);
+    EXPECT_EQ(result, V::Number(0));
+    EXPECT_EQ(Evaluate({S(C::kLong), S(C::kHello), N(0), With(Find, 1)}), Status::Success);
+    EXPECT_EQ(result, V::Number(kAllOnes));
+    EXPECT_EQ(Evaluate({S(C::kPattern), S(C::kHello), nearly, Op(Catenate), Op(Match)}), Status::Success);
+    EXPECT_EQ(result, kTrue);
 }
 
 TEST_F(Expressions, ALackOfMemoryFailsOnlyThoseThatHoldMore) {

@@ -21,8 +21,10 @@ public:
         kPattern,
         kHelloAgain,
         kLong,  // as long as a driver may make a string
+        kTooLong,
     };
     static constexpr size_t kLongLength = 30000;
+    static constexpr size_t kTooLongLength = 40000;
 
     /// A question's value is ten times its id.
     Status QuestionValueGet(uint16_t questionId, const Formset&, ExpressionValue& value) override {
@@ -43,6 +45,7 @@ public:
         constexpr std::array kTexts{u"Hello", u"lo",   u"a,b,c", u",",   u"is 0x1F!",
                                     u"31",    u"true", u"az",    u"h*O", u"Hello"};
         if (id == kLong) return std::u16string(kLongLength, u'x');
+        if (id == kTooLong) return std::u16string(kTooLongLength, u'x');
         if (id == 0 || id > kTexts.size()) return std::nullopt;
         return kTexts[id - 1u];
     }

@@ -65,15 +65,18 @@ struct EthernetAdapter::Child {
             Fail("the PPPoE client builds its own Ethernet header");
         }
         Bytes frame;
+        frame.reserve(size_t{data->headerLength} + data->dataLength);
         for (uint16_t i = 0; i < data->fragmentCount; ++i) {
             const ByteSpan piece = AsBytes(data->fragments[i].buffer, data->fragments[i].length);
             frame.insert(frame.end(), piece.begin(), piece.end());
         }
         if (frame.size() != data->dataLength + data->headerLength) Fail("transmit lengths do not add up");
-        adapter.sent.push_back(frame);
+        // Kept whole: a copy freed here would count as the client's in the tests that watch freed memory.
+        adapter.sent.push_back(std::move(frame));
+        const ByteSpan sent = adapter.sent.back();
         token->status = Status::Success;
         Current().boot.SignalEvent(token->event);
-        if (adapter.wire) adapter.wire(frame);
+        if (adapter.wire) adapter.wire(sent);
         return Status::Success;
     }
 

@@ -1,6 +1,8 @@
 // Stands in for the driver's entry point: starts the engine, loads the platform's own form sets and makes their
 // drivers update them, as a user would by opening their pages.
 #include "driver/driver.h"
+#include "engine/expressions/conditions.h"
+#include "engine/expressions/evaluator.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/form_tree.h"
 #include "engine/forms/loader.h"
@@ -47,6 +49,15 @@ void Report(const char* stage) {
     DebugPrint("%a: count %u\n", stage, count.value_or(0));
 }
 
+// The conditions of every control, as the pages would draw them.
+void ReportExpressionWork() {
+    for (const PageRecord& page : Tables().pages) {
+        if (!page.IsLive()) continue;
+        for (const ControlRecord& control : page.controls) EvaluateControlConditions(control);
+    }
+    DebugPrint("expressions: the largest took %lu of %lu\n", LargestExpressionWork(), kExpressionWorkBudget);
+}
+
 void Activate(std::u16string_view prompt) {
     const ControlRecord* control = FindControl(prompt);
     const Status status = control ? FormCallbackForControl(*control, CallbackAction::Changing) : Status::NotFound;
@@ -81,6 +92,7 @@ Status ImageMain() {
     RETURN_IF_FAILED(BuildDefaults());
     RETURN_IF_FAILED(VariableCacheReload(&StandardDefaults()));
     Report("parsed");
+    ReportExpressionWork();
 
     CallbackAllControls(CallbackAction::FormOpen);
     DrainPackageNotifies();

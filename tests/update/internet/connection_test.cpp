@@ -34,6 +34,23 @@ std::string IndexOf(std::initializer_list<int> versions) {
     return text;
 }
 
+/// What the POST services' progress box was asked to do.
+std::vector<std::pair<ProgressAction, uint64_t>> progressCalls;
+/// The box reports Esc on the update of this number of calls, if any, at this time.
+size_t escapeAtCall = 0;
+uint64_t escapedAt = 0;
+
+Status RecordProgress(ProgressAction action, const char16_t*, const char16_t*, const char16_t*, uint64_t percent,
+                      void** box, AcceptedKey* pressed) {
+    progressCalls.emplace_back(action, percent);
+    if (action == ProgressAction::Open) *box = &progressCalls;
+    if (action == ProgressAction::Update && pressed && progressCalls.size() == escapeAtCall) {
+        *pressed = {.scanCode = efi::kScanEsc};
+        escapedAt = fake::Current().Milliseconds();
+    }
+    return Status::Success;
+}
+
 class InternetUpdateRoad : public testing::Test {
 protected:
     InternetUpdateRoad() {
@@ -57,6 +74,7 @@ protected:
             if (request.starts_with("GET " + std::string(kIndexPath) + " "))
                 return fake::WebFile(AsBytes(index.data(), index.size()), 500);
             if (request.starts_with("GET /fw/bd/B1401.zip ")) {
+                if (archiveUnanswered) return fake::WebReply{.stall = true};
                 fake::WebReply reply = fake::WebFile(archive);
                 reply.gapMilliseconds = archiveGap;
                 return reply;
@@ -75,6 +93,7 @@ protected:
     Bytes archive;
     bool dnsSilent = false;
     uint64_t archiveGap = 0;
+    bool archiveUnanswered = false;
     bool noAddress = false;
 
     BringUpOutcome BringUp(ConnectionMode mode = ConnectionMode::Dhcp, const FixedAddresses& fixed = {}) {
@@ -90,6 +109,33 @@ protected:
         std::optional<UpdateOffer> offer;
         firmware.Run([&] { offer = connection.CheckIndex(ChooseUpdateServer(), kModel, running, result); });
         return offer;
+    }
+
+    /// The offer of a connection made with the recording progress box in place.
+    std::optional<UpdateOffer> OfferUnderProgressBox() {
+        static PostServicesProtocol post{};
+        post.PostProgressBox = RecordProgress;
+        InstallProtocol(post);
+        const Status connected = BringUp().status;
+        EXPECT_EQ(connected, Status::Success);
+        if (Failed(connected)) return std::nullopt;
+        NetResult result{};
+        return Check(result);
+    }
+
+    /// The download as the page makes it: under the progress box, whose Esc cancels it.
+    Bytes DownloadUnderProgressBox(const UpdateOffer& offer) {
+        DownloadProgressBox box;
+        Bytes downloaded = Bytes(1);
+        firmware.Run([&] {
+            ASSERT_EQ(box.Open(
+                          u"OVANI Network", u"Downloading file from the internet...",
+                          [this] { return connection.Progress(); }, [this] { connection.CancelDownload(); }),
+                      Status::Success);
+            downloaded = connection.Download(ChooseUpdateServer(), offer);
+            EXPECT_EQ(box.Close(), Status::Success);
+        });
+        return downloaded;
     }
 };
 
@@ -205,27 +251,8 @@ TEST(UsbCopy, AFailedStepKeepsTheUsersFileAndLeavesNoTrial) {
     }
 }
 
-/// What the POST services' progress box was asked to do.
-std::vector<std::pair<ProgressAction, uint64_t>> progressCalls;
-/// The box reports Esc on the update of this number of calls, if any.
-size_t escapeAtCall = 0;
-
-Status RecordProgress(ProgressAction action, const char16_t*, const char16_t*, const char16_t*, uint64_t percent,
-                      void** box, AcceptedKey* pressed) {
-    progressCalls.emplace_back(action, percent);
-    if (action == ProgressAction::Open) *box = &progressCalls;
-    if (action == ProgressAction::Update && pressed && progressCalls.size() == escapeAtCall)
-        *pressed = {.scanCode = efi::kScanEsc};
-    return Status::Success;
-}
-
 TEST_F(InternetUpdateRoad, ShowsTheDownloadsProgressEveryTenthOfASecond) {
-    static PostServicesProtocol post{};
-    post.PostProgressBox = RecordProgress;
-    InstallProtocol(post);
-    ASSERT_EQ(BringUp().status, Status::Success);
-    NetResult result{};
-    const auto offer = Check(result);
+    const auto offer = OfferUnderProgressBox();
     ASSERT_TRUE(offer);
     DownloadProgressBox box;
     const size_t openEvents = firmware.events.OpenCount();
@@ -254,26 +281,12 @@ TEST_F(InternetUpdateRoad, ShowsTheDownloadsProgressEveryTenthOfASecond) {
 }
 
 TEST_F(InternetUpdateRoad, EscOnTheProgressBoxEndsTheDownload) {
-    static PostServicesProtocol post{};
-    post.PostProgressBox = RecordProgress;
-    InstallProtocol(post);
     escapeAtCall = 4;
     archiveGap = 500;  // some 18 minutes for the whole archive
-    ASSERT_EQ(BringUp().status, Status::Success);
-    NetResult result{};
-    const auto offer = Check(result);
+    const auto offer = OfferUnderProgressBox();
     ASSERT_TRUE(offer);
-    DownloadProgressBox box;
-    Bytes downloaded = Bytes(1);
     const uint64_t start = firmware.Milliseconds();
-    firmware.Run([&] {
-        ASSERT_EQ(box.Open(
-                      u"OVANI Network", u"Downloading file from the internet...",
-                      [this] { return connection.Progress(); }, [this] { connection.CancelDownload(); }),
-                  Status::Success);
-        downloaded = connection.Download(ChooseUpdateServer(), *offer);
-        EXPECT_EQ(box.Close(), Status::Success);
-    });
+    Bytes downloaded = DownloadUnderProgressBox(*offer);
     EXPECT_TRUE(downloaded.empty());
     EXPECT_LT(firmware.Milliseconds() - start, 2'000u);
     EXPECT_THAT(firmware.debugLog, testing::HasSubstr("HTTP download cancelled"));
@@ -283,6 +296,39 @@ TEST_F(InternetUpdateRoad, EscOnTheProgressBoxEndsTheDownload) {
     archiveGap = 0;
     firmware.Run([&] { downloaded = connection.Download(ChooseUpdateServer(), *offer); });
     EXPECT_EQ(downloaded, image);
+}
+
+TEST_F(InternetUpdateRoad, EscEndsTheDownloadAtOnceBeforeTheServerHasAnswered) {
+    const auto offer = OfferUnderProgressBox();
+    ASSERT_TRUE(offer);
+    const size_t childrenWithoutTcp = net.LiveChildren() - 1;
+    // Each on the connection that the one before left: the first cancel drops it, so that the second connects anew.
+    struct Case {
+        const char* phase;
+        bool answered, link;
+    };
+    const Case cases[] = {
+        {"waiting for the head", false, true},
+        {"connecting to a server that does not answer", true, false},
+    };
+    for (const Case& c : cases) {
+        archiveUnanswered = !c.answered;
+        net.link = c.link;
+        progressCalls.clear();
+        escapeAtCall = 2;  // the first update after the box opened
+        escapedAt = 0;
+        EXPECT_TRUE(DownloadUnderProgressBox(*offer).empty()) << c.phase;
+        ASSERT_NE(escapedAt, 0u) << c.phase << ": the box was never asked for a key";
+        EXPECT_LT(firmware.Milliseconds() - escapedAt, 1'000u) << c.phase;
+        EXPECT_EQ(progressCalls.size(), 3u) << c.phase << ": no update after the one that reported Esc";
+        EXPECT_EQ(net.LiveChildren(), childrenWithoutTcp) << c.phase << ": the connection is dropped";
+    }
+    EXPECT_THAT(firmware.debugLog, testing::ContainsRegex("HTTP download cancelled(.|\n)*HTTP download cancelled"));
+
+    archiveUnanswered = false;
+    net.link = true;
+    escapeAtCall = 0;
+    EXPECT_EQ(DownloadUnderProgressBox(*offer), image);
 }
 
 TEST_F(InternetUpdateRoad, RefusesWhatTheVerifierWouldNotTakeBeforeHoldingIt) {

@@ -93,22 +93,27 @@ private:
         ByteReader reader(packet.data);
         const ByteSpan name = reader.Bytes(reader.U8());
         const ByteSpan password = reader.Bytes(reader.U8());
-        nameSeen.assign(name.begin(), name.end());
+        See(name);
         const bool good = SameBytes(password, BytesOfElements(password_));
         SendControl(Protocol::Pap, good ? 2 : 3, packet.identifier, {});
         Authenticated(good);
     }
 
     void AnswerChap(const ControlPacket& packet) {
-        ByteWriter hashed;
-        hashed.U8(packet.identifier).Append(BytesOfElements(password_)).Append(Bytes(16, 0x5A));
+        Bytes hashed(1 + password_.size() + 16, 0x5A);
+        hashed[0] = packet.identifier;
+        CopyBytes(MutableByteSpan(hashed).subspan(1), BytesOfElements(password_));
         uint8_t digest[16];
-        mbedtls_md5(hashed.View().data(), hashed.Size(), digest);
+        mbedtls_md5(hashed.data(), hashed.size(), digest);
+        Wipe(hashed);
         const bool good = SameBytes(packet.data.subspan(1, 16), digest);
-        nameSeen.assign(packet.data.begin() + 17, packet.data.end());
+        See(packet.data.subspan(17));
         SendControl(Protocol::Chap, good ? 3 : 4, packet.identifier, {});
         Authenticated(good);
     }
+
+    /// Without a copy of its own that the tests of wiping would take for the client's.
+    void See(ByteSpan name) { nameSeen.assign(reinterpret_cast<const char*>(name.data()), name.size()); }
 
     void AnswerIpcp(const ControlPacket& packet) {
         if (packet.code != 1) return;

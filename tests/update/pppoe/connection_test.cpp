@@ -5,6 +5,7 @@
 #include "platform/base/protocols.h"
 #include "tests/fake/devices/ethernet.h"
 #include "tests/fake/firmware.h"
+#include "tests/support/freed_memory.h"
 #include "tests/update/pppoe/concentrator.h"
 #include "tests/update/pppoe/scripted_peer.h"
 #include "update/net/pppoe/connection.h"
@@ -75,6 +76,23 @@ TEST(PppoeConnection, BringsTheSessionUpWithPapOrChapAndPublishesItUntilStopped)
         EXPECT_EQ(link.nic.UnrecycledFrames(), 0U);
         EXPECT_EQ(link.firmware.debugLog.find("s3cret-word"), std::string::npos);
         EXPECT_EQ(link.firmware.debugLog.find("someone@isp"), std::string::npos);
+    }
+}
+
+TEST(PppoeConnection, LeavesNoCopyOfTheAccountInFreedMemory) {
+    const std::string name = "someone-with-a-long-name@isp", password = "s3cret-word-of-the-account";
+    for (const AuthChoice auth : {AuthChoice::Pap, AuthChoice::Chap}) {
+        Connection link;
+        Concentrator server(link.nic, auth, password);
+        const test::FreedMemoryWatch watch({}, {name, password});
+        link.firmware.Run([&] {
+            ASSERT_EQ(link.Init(Account(name.c_str(), password.c_str())), Status::Success);
+            ASSERT_EQ(link.Discover(), Status::Success);
+            ASSERT_EQ(link.Session(), Status::Success);
+            EXPECT_EQ(link.Stop(), Status::Success);
+        });
+        EXPECT_EQ(server.nameSeen, name);
+        EXPECT_EQ(watch.Found(), 0u) << static_cast<int>(auth);
     }
 }
 

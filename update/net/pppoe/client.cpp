@@ -40,6 +40,25 @@ void LogFrame(const char* direction, const Frame& frame) {
     DebugPrint("data(first 30 bytes)= %a\n", bytes);
 }
 
+/// A writer for bytes built from the login name or password: it has room for all of them from the start, so that no
+/// growth frees a partial copy, and what it wrote is wiped when it goes.
+class WipedWriter {
+public:
+    explicit WipedWriter(size_t size) { writer_.Reserve(size); }
+    ~WipedWriter() {
+        Bytes written = writer_.Take();
+        Wipe(written);
+    }
+    WipedWriter(const WipedWriter&) = delete;
+    WipedWriter& operator=(const WipedWriter&) = delete;
+
+    ByteWriter& Writer() { return writer_; }
+    ByteSpan View() const { return writer_.View(); }
+
+private:
+    ByteWriter writer_;
+};
+
 /// Cuts in place, overwriting what is cut off: no copy of a credential is left behind.
 void Cut(std::string& text) {
     if (text.size() <= Client::kMaxLoginLength) return;
@@ -194,14 +213,14 @@ void Client::SendPapRequest() {
     papTicks_ = Negotiation::kRestartTicks;
     papIdentifier_ = NextIdentifier();
     DebugPrint("PAP Send Authentication\n");
-    ByteWriter data;
-    data.U8(static_cast<uint8_t>(settings_.loginName.size())).Append(BytesOfElements(settings_.loginName));
-    data.U8(static_cast<uint8_t>(settings_.password.size())).Append(BytesOfElements(settings_.password));
+    const std::string& name = settings_.loginName;
+    const std::string& password = settings_.password;
+    WipedWriter data(2 + name.size() + password.size());
+    data.Writer().U8(static_cast<uint8_t>(name.size())).Append(BytesOfElements(name));
+    data.Writer().U8(static_cast<uint8_t>(password.size())).Append(BytesOfElements(password));
     Bytes packet = BuildControlPacket(kAuthenticateRequest, papIdentifier_, data.View());
     SendControl(Protocol::Pap, packet);
     Wipe(packet);
-    Bytes written = data.Take();
-    Wipe(written);
 }
 
 void Client::ReceivePap(const ControlPacket& packet) {
@@ -228,18 +247,19 @@ void Client::ReceiveChap(const ControlPacket& packet) {
         const uint8_t valueSize = reader.U8();
         const ByteSpan value = reader.Bytes(valueSize);
         if (reader.Overran() || valueSize == 0) return DebugPrint("CHAP Challenge with a wrong length\n");
-        ByteWriter hashed;
-        hashed.U8(packet.identifier).Append(BytesOfElements(settings_.password)).Append(value);
+        WipedWriter hashed(1 + settings_.password.size() + value.size());
+        hashed.Writer().U8(packet.identifier).Append(BytesOfElements(settings_.password)).Append(value);
         uint8_t digest[kMd5Size];
-        Bytes input = hashed.Take();
-        mbedtls_md5(input.data(), input.size(), digest);
-        Wipe(input);
-        ByteWriter response;
-        response.U8(kMd5Size).Append(digest).Append(BytesOfElements(settings_.loginName));
+        mbedtls_md5(hashed.View().data(), hashed.View().size(), digest);
+        WipedWriter response(1 + kMd5Size + settings_.loginName.size());
+        response.Writer().U8(kMd5Size).Append(digest).Append(BytesOfElements(settings_.loginName));
         Wipe(digest);
         chapIdentifier_ = packet.identifier;
         chapAnswered_ = true;
-        return SendControl(Protocol::Chap, BuildControlPacket(kResponse, packet.identifier, response.View()));
+        Bytes answer = BuildControlPacket(kResponse, packet.identifier, response.View());
+        SendControl(Protocol::Chap, answer);
+        Wipe(answer);
+        return;
     }
     if (!chapAnswered_ || packet.identifier != chapIdentifier_ || phase_ != PppPhase::Authenticate) return;
     if (packet.code == kSuccess) return Authenticated();
@@ -258,13 +278,14 @@ void Client::Authenticated() {
 void Client::SendControl(Protocol protocol, ByteSpan packet) { SendFrame(static_cast<uint16_t>(protocol), packet); }
 
 void Client::SendFrame(uint16_t protocol, ByteSpan information) const {
-    ByteWriter payload;
-    payload.U16BigEndian(protocol).Append(information);
+    // Authentication packets carry the account; at these sizes every frame may as well be wiped alike.
+    WipedWriter payload(sizeof protocol + information.size());
+    payload.Writer().U16BigEndian(protocol).Append(information);
     Bytes frame = BuildFrame(discovery_.Concentrator(), discovery_.Own(), kSessionEtherType, Code::Session,
                              discovery_.SessionId(), payload.View());
     if (const auto sent = ReadFrame(frame)) LogFrame("PPPOE_Send_Frame", *sent);
     sink_.SendFrame(frame);
-    if (IsAuthentication(protocol)) Wipe(frame);
+    Wipe(frame);
 }
 
 Bytes Client::WrapIpv4(ByteSpan packet) const {

@@ -32,7 +32,14 @@ public:
     efi::Ipv4Address PeerAddress() const { return client_ ? client_->GetIpcp().PeerAddress() : efi::Ipv4Address{}; }
 
 private:
+    /// A frame being sent: the copy that the driver reads until it signals. An authentication frame holds the account,
+    /// so every copy is wiped before it goes.
     struct Transmission {
+        Transmission() = default;
+        Transmission(const Transmission&) = delete;
+        Transmission& operator=(const Transmission&) = delete;
+        ~Transmission() { Wipe(frame); }
+
         efi::ManagedNetworkCompletionToken token{};
         efi::ManagedNetworkTransmitData data{};
         Bytes frame;

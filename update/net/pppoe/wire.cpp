@@ -41,6 +41,7 @@ std::optional<Frame> ReadFrame(ByteSpan bytes) {
 Bytes BuildFrame(const MacAddress& destination, const MacAddress& source, uint16_t etherType, Code code,
                  uint16_t sessionId, ByteSpan payload) {
     ByteWriter writer;
+    writer.Reserve(kHeaderSize + payload.size());
     writer.Append(destination).Append(source).U16BigEndian(etherType).U8(kVersionType).U8(static_cast<uint8_t>(code));
     writer.U16BigEndian(sessionId).U16BigEndian(static_cast<uint16_t>(payload.size())).Append(payload);
     return writer.Take();
@@ -102,6 +103,7 @@ std::optional<ControlPacket> ReadControlPacket(ByteSpan information) {
 
 Bytes BuildControlPacket(uint8_t code, uint8_t identifier, ByteSpan data) {
     ByteWriter writer;
+    writer.Reserve(kControlHeaderSize + data.size());
     writer.U8(code).U8(identifier).U16BigEndian(static_cast<uint16_t>(kControlHeaderSize + data.size())).Append(data);
     return writer.Take();
 }
