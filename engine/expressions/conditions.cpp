@@ -14,6 +14,36 @@ namespace {
 
 using efi::IfrOp;
 
+// Answers nothing, and notes that it was asked: an expression that evaluates in it depends on no value.
+class NoValues final : public ExpressionContext {
+public:
+    Status QuestionValueGet(uint16_t, const Formset&, ExpressionValue&) override { return Asked(); }
+    Status ThisValueGet(ExpressionValue&) override { return Asked(); }
+    Status StorageGet(const efi::IfrGetSet&, ExpressionValue&) override { return Asked(); }
+    Status StorageSet(const efi::IfrGetSet&, const ExpressionValue&) override { return Asked(); }
+    IfrOpcode RuleExpression(uint8_t) override {
+        asked = true;
+        return {};
+    }
+    std::optional<std::u16string> String(StringId) override {
+        asked = true;
+        return std::nullopt;
+    }
+    efi::UnicodeCollationProtocol* Collation() override {
+        asked = true;
+        return nullptr;
+    }
+    bool HasRoomFor(size_t) override { return true; }
+
+    bool asked = false;
+
+private:
+    Status Asked() {
+        asked = true;
+        return Status::NotFound;
+    }
+};
+
 ConditionResult EffectOf(IfrOpcode condition) {
     switch (condition.Op()) {
         case IfrOp::SuppressIf:
@@ -131,6 +161,18 @@ ConditionResult EvaluateControlConditions(const ControlRecord& control) {
     if (control.flags.valueExpressions) RunValueExpressions(control);
     if (control.flags.access != ControlAccess::ByConditions) return ApplyAccess(control.flags.access);
     return control.opcode ? EvaluateConditionAt(control, control.condition, control.opcode) : EvaluateCheck(control);
+}
+
+bool IsHiddenForGood(const ControlRecord& control) {
+    if (control.flags.access != ControlAccess::ByConditions || !control.opcode) return false;
+    for (const IfrOpcode enclosing : EnclosingConditions(control.condition, control.opcode)) {
+        if (EffectOf(enclosing) != ConditionResult::Suppressed) continue;
+        NoValues context;
+        ExpressionValue value;
+        const bool holds = Succeeded(EvaluateExpression(enclosing.Next(), context, value)) && value.IsTrue();
+        if (holds && !context.asked) return true;
+    }
+    return false;
 }
 
 std::optional<Bytes> EvaluateDefaultExpression(const ControlRecord& control) {

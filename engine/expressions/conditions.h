@@ -15,6 +15,9 @@ enum class ConditionResult : uint8_t { Shown = 0, Suppressed = 1, GrayedOut = 3,
 
 /// Also runs the READ and WRITE expressions of a question that has them.
 ConditionResult EvaluateControlConditions(const ControlRecord& control);
+/// Whether a condition around the control hides it whatever any value is: one that reads no question, storage, rule
+/// or string, and holds.
+bool IsHiddenForGood(const ControlRecord& control);
 /// The conditions from `condition` on that enclose `opcode`, an option of the control for instance.
 ConditionResult EvaluateConditionAt(const ControlRecord& control, IfrOpcode condition, IfrOpcode opcode);
 

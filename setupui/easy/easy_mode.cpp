@@ -553,6 +553,7 @@ void BindEasyMode(SetupFeatures& features) {
     features.savingToLeave.push_back(CommitIfShown);
     features.defaultsLoaded.push_back(DropEasyControls);
     features.changesDiscarded.push_back(DropEasyControls);
+    features.profileLoaded.push_back(DropEasyControls);
     features.closing.push_back(ForgetEasyMode);
 }
 

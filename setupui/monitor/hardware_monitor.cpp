@@ -147,6 +147,7 @@ void BindHardwareMonitor(SetupFeatures& features) {
     features.dataLoaded.push_back(SnapshotTuningPreset);
     features.defaultsLoaded.push_back(SnapshotTuningPreset);
     features.changesDiscarded.push_back(SnapshotTuningPreset);
+    features.profileLoaded.push_back(SnapshotTuningPreset);
 }
 
 }  // namespace ovani

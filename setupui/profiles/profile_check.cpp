@@ -36,8 +36,13 @@ std::vector<Owner> ValueQuestions(size_t variableCount) {
     return owners;
 }
 
-bool UserMayChange(const ControlRecord& control) {
-    return !control.flags.readOnly && EvaluateControlConditions(control) == ConditionResult::Shown;
+// A question without a prompt that the forms hide whatever the values are holds what a page of the setup keeps, such
+// as the easy mode's tuning preset: the setup writes it, so a profile that it saved holds it too.
+bool IsPageState(const ControlRecord& control) { return control.prompt == 0 && IsHiddenForGood(control); }
+
+bool ProfileMayChange(const ControlRecord& control) {
+    if (control.flags.readOnly) return false;
+    return EvaluateControlConditions(control) == ConditionResult::Shown || IsPageState(control);
 }
 
 // Little-endian, as the cache holds it; a field wider than a number is no number.
@@ -104,8 +109,8 @@ bool ProfileLoadCheck::Accept() {
     for (const Owner& owner : owners) held[owner.field.variable] = true;
 
     for (int pass = 0; pass < kMaxPasses; ++pass) {
-        // In a variable that questions hold, a byte stays when one question that the user may change holds it, or when
-        // no question does.
+        // In a variable that questions hold, a byte stays when one question that a profile may change holds it, or
+        // when no question does.
         std::vector<std::vector<uint8_t>> kept(before_.size());
         for (uint32_t index = 0; index < kept.size(); ++index) {
             if (!held[index]) kept[index].assign(before_[index].size(), 0);
@@ -114,7 +119,7 @@ bool ProfileLoadCheck::Accept() {
             if (!changed(owner.field)) continue;
             std::vector<uint8_t>& bytes = kept[owner.field.variable];
             bytes.resize(before_[owner.field.variable].size(), 2);
-            const uint8_t verdict = UserMayChange(*owner.control) ? 1 : 0;
+            const uint8_t verdict = ProfileMayChange(*owner.control) ? 1 : 0;
             for (size_t i = owner.field.offset; i < owner.field.End() && i < bytes.size(); ++i) {
                 bytes[i] = bytes[i] == 1 ? 1 : verdict;
             }
@@ -132,7 +137,7 @@ bool ProfileLoadCheck::Accept() {
     }
 
     for (const Owner& owner : owners) {
-        if (!changed(owner.field) || !UserMayChange(*owner.control)) continue;
+        if (!changed(owner.field) || !ProfileMayChange(*owner.control)) continue;
         const ByteSpan value = WorkingCache().View(owner.field.variable).subspan(owner.field.offset, owner.field.width);
         if (!Offers(*owner.control, value)) {
             Revert();

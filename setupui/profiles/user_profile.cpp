@@ -16,6 +16,7 @@
 #include "setupui/exit/change_list.h"
 #include "setupui/files/folder_browser.h"
 #include "setupui/profiles/profile_check.h"
+#include "setupui/session/features.h"
 #include "setupui/session/session.h"
 #include "setupui/theme/theme.h"
 #include "setupui/tree/binding.h"
@@ -195,7 +196,10 @@ int64_t LoadThroughService(Bytes& contents) {
         check.Revert();
         return result;
     }
-    if (check.Accept()) return result;
+    if (check.Accept()) {
+        RunPhase(Features().profileLoaded);
+        return result;
+    }
     DebugPrint("profile: a value that its question does not offer\n");
     return kProfileDamaged;
 }

@@ -73,6 +73,7 @@ struct SetupFeatures {
     // After the working values were replaced, and before the pages are refreshed.
     Phase defaultsLoaded;    // optimized defaults
     Phase changesDiscarded;  // previous values, and leaving without saving
+    Phase profileLoaded;     // a user profile, once it was checked
 
     std::vector<HotKey> hotKeys;
     std::vector<ExitAction> exitActions;

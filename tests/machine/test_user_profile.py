@@ -1,16 +1,24 @@
 """The user-profile page on the real machine, opened from the board's tools tab: a profile saved to a USB stick and
-loaded back over a saved change, the settings list written beside it, and another board's profile refused."""
+loaded back over a saved change, the settings list written beside it, another board's profile refused, and a profile
+of what the easy mode and the fan page store at their extremes loaded back whole."""
 
 import re
 import struct
 import zlib
 from uuid import UUID
 
+from test_easy_mode import APPLY, FAN_CHART, OUT_OF_THE_WAY, PRESET, click_at, enter_easy_mode, open_fan_page, point_at
 from test_setup import HELP_LINE, PAGE, enter_by_del, open_setup, opened_pages
 
 OC_SETTINGS = "VARSTORE_OCMR_SETTINGS_NAME"
 PERFORMANCE_BOOST = 15  # its byte in that variable
 SETUP_GUID = UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9").bytes_le
+SETUP_TUNING_PRESET = 451
+OPTIMAL = 2
+# Of each fan's 18 bytes in LumFan: the profile, and the lower point's temperature and percent on PWM.
+FAN_BLOCK = 18
+FAN_PROFILE, FAN_LOWER_TEMPERATURE, FAN_LOWER_PERCENT = 1, 11, 13
+MANUAL = 3
 
 
 def another_boards_profile():
@@ -123,3 +131,78 @@ def test_a_profile_is_saved_loaded_back_over_a_change_and_another_boards_is_refu
     assert re.match(r"\ufeff\[\d{2,4}/\d\d/\d\d \d\d:\d\d:\d\d\]\r\n", text)
     assert "\r\nPerformance Boost [Disabled]\r\n" in text
     assert stick.read("other.CMO") == another_boards_profile()
+
+
+def drag_lower_point(machine, fan_y_percent, to):
+    """The manual curve's lower point, at 30 degrees and that percent, dragged to `to` and applied."""
+    x, y = 335 + 30 * 495 // 100, 254 + 246 - fan_y_percent * 246 // 100
+    point_at(machine, x, y)
+    machine.settled_screen(FAN_CHART, looks=3)
+    machine.button(True)
+    point_at(machine, (x + to[0]) // 2, (y + to[1]) // 2)
+    point_at(machine, *to)
+    dragged = machine.screenshot()
+    machine.button(False)
+    machine.wait_for_change(dragged, APPLY)
+    before = machine.screenshot()
+    click_at(machine, 691, 656)
+    machine.wait_for_change(before, APPLY)
+
+
+def choose_on_fan_page(machine, x, y):
+    before = machine.settled_screen(FAN_CHART, looks=3)
+    click_at(machine, x, y)
+    machine.wait_for_change(before, FAN_CHART)
+    point_at(machine, *OUT_OF_THE_WAY)
+    machine.settled_screen(FAN_CHART, looks=3)
+
+
+def test_a_profile_of_a_preset_and_of_fan_points_at_the_charts_corner_loads_back_whole(machine):
+    machine.add_stick()
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+
+    # Every fan calibrated; the processor's lower point dragged to 0 degrees, down to the 29 percent that its fan
+    # needs, and the second chassis fan's down to its 14 percent.
+    open_fan_page(machine)
+    click_at(machine, 197, 253)  # Optimize All
+    machine.wait_until(lambda: machine.variables.get("FanCalibrateData") == bytes([29, 18, 14]), "the calibration")
+    point_at(machine, *OUT_OF_THE_WAY)
+    choose_on_fan_page(machine, 667, 585)  # Manual
+    drag_lower_point(machine, 29, (300, 560))
+    choose_on_fan_page(machine, 197, 355)  # CHA2 FAN
+    choose_on_fan_page(machine, 667, 585)
+    drag_lower_point(machine, 20, (483, 560))
+    machine.screenshot("profile-fan-page-corner")
+    machine.press("esc")
+    machine.wait_for_log("^Setup mode: easy")
+    normal = machine.settled_screen(PRESET, looks=3)
+    click_at(machine, 961, 277)  # the arrow to the next preset: OVANI Optimal, set when the advanced mode comes
+    machine.wait_for_change(normal, PRESET)
+    machine.press("f7")
+    machine.wait_for_log("^Setup mode: advanced")
+    machine.settled_screen()
+
+    open_profile_page(machine)
+    save_as(machine, "f2", "mine", "mine.CMO")
+    answer(machine)
+    leave_profile_page(machine)
+    # The optimized defaults put back the Normal preset and the factory curves; the profile brings all of it back.
+    machine.press_and_settle("f5")
+    machine.press_and_settle("enter")
+    select_tab(machine, "Boot", "left")  # from the tab bar, where the defaults leave the focus, to a tab's rows
+    open_profile_page(machine)
+    answer(machine)
+    machine.press("enter")
+    machine.wait_for_log(r"^profile: loaded mine\.CMO, \d+ bytes: 0")
+    machine.settled_screen(name="profile-extremes-loaded")
+    answer(machine)
+    leave_profile_page(machine)
+    save_and_reset(machine, "profile-extremes-changes")
+
+    assert machine.variables.get("Setup")[SETUP_TUNING_PRESET] == OPTIMAL
+    fans = machine.variables.get("LumFan")
+    cpu, second_chassis = fans[:FAN_BLOCK], fans[2 * FAN_BLOCK :]
+    assert cpu[FAN_PROFILE] == MANUAL and cpu[FAN_LOWER_TEMPERATURE] == 0 and cpu[FAN_LOWER_PERCENT] == 29
+    assert second_chassis[FAN_PROFILE] == MANUAL and second_chassis[FAN_LOWER_PERCENT] == 14

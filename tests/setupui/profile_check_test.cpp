@@ -70,5 +70,35 @@ TEST_F(ProfileCheck, AQuestionThatTheUserCannotChangeKeepsItsValueWhileTheRestIs
     EXPECT_EQ(ToBytes(Working().first(6)), (Bytes{7, 0, 0, 0, 7, 7}));
 }
 
+// A question without a prompt that no value ever shows holds what a page of the setup keeps: a profile sets it to a
+// value that it offers. One that a value hides stays as it was, like those with a prompt above.
+TEST_F(ProfileCheck, APagesStateThatNoValueEverShowsIsTakenWhenItsQuestionOffersIt) {
+    const auto state = [](uint16_t offset) {
+        return ifr::Question{.id = IdAt(offset), .store = kStore, .offset = offset};
+    };
+    Open({Form(form::kMain, u"Main",
+               {SuppressIf({Op(IfrOp::True), Numeric(state(0), 1, {}, 0, 3)}),
+                SuppressIf({Op(IfrOp::False), Op(IfrOp::Not), Numeric(state(1), 1)}),
+                SuppressIf({EqIdVal(IdAt(0), 0), Numeric(state(2), 1)})})});
+    const struct {
+        size_t offset;
+        uint8_t value;
+        bool accepted, kept;
+    } cases[] = {
+        {0, 3, true, true},
+        {0, 4, false, false},
+        {1, 9, true, true},
+        {2, 5, true, false},
+    };
+    for (const auto& c : cases) {
+        const Bytes before = ToBytes(Working());
+        ProfileLoadCheck check;
+        WorkingCache().Entry(var::kSetup)[c.offset] = c.value;
+        EXPECT_EQ(check.Accept(), c.accepted) << c.offset << " " << int{c.value};
+        EXPECT_EQ(Working()[c.offset], c.kept ? c.value : before[c.offset]) << c.offset << " " << int{c.value};
+        check.Revert();
+    }
+}
+
 }  // namespace
 }  // namespace ovani::test

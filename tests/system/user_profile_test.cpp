@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "board/profiles/profile_service.h"
@@ -11,9 +12,13 @@
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
 #include "include/variables/fan.h"
+#include "include/variables/overclock.h"
+#include "include/variables/setup.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "platform/base/strings.h"
+#include "setupui/board/fan_tuning.h"
+#include "setupui/board/working_variable.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/session/features.h"
 #include "tests/setupui/setup_user.h"
@@ -31,6 +36,9 @@ constexpr fake::Key kF2{efi::kScanF2, 0};
 constexpr fake::Key kCtrlF2 = fake::Key(efi::kScanF2, 0).With(efi::kLeftControlPressed);
 
 Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The fan page's chart: where its point area starts on the screen, and its size in pixels.
+constexpr int kChartX = 325 + 10, kChartY = 244 + 10, kChartWidth = 495, kChartHeight = 246;
 
 class UserProfile : public SystemTest {
 protected:
@@ -81,7 +89,66 @@ protected:
         FocusRow(u"Overclock Tuner");
         return TextRightOf(u"Overclock Tuner");
     }
+
+    void SaveProfile() {
+        Open();
+        SaveAs(kF2, u"mine");
+        Answer();
+        Leave();
+    }
+
+    void LoadProfileBack() {
+        Open();
+        Answer();
+        Answer();
+        EXPECT_TRUE(ShowsText(u"BIOS settings loaded successfully!"));
+        Answer();
+        Leave();
+    }
+
+    /// Saves a profile, has the optimized defaults change the settings, and loads the profile over them.
+    void SaveLoadDefaultsAndLoadBack() {
+        SaveProfile();
+        firmware.Press(fake::F(5));
+        WaitForRest();
+        Answer();
+        OpenTab(u"Main");  // from the tab bar, where the defaults leave the focus, to a tab's rows
+        LoadProfileBack();
+    }
+
+    // Drags each middle point of the fan's manual curve past a corner of the chart and applies it, in the order in
+    // which none stops the next: from the left for the left corners, from the right for the right ones.
+    void DragManualPointsTo(size_t fan, bool right, bool bottom) {
+        for (int i = 0; i < 3; ++i) {
+            const size_t point = right ? 3 - i : 1 + i;
+            const FanCurve& manual = LiveFanRecord(FanItemOf(fan))->manual;
+            const int x = kChartX + manual.x[point] * kChartWidth / 100;
+            const int y = kChartY + kChartHeight - PercentFromDuty(manual.y[point]) * kChartHeight / 100;
+            firmware.Drag(x, y, right ? kChartX + kChartWidth + 40 : kChartX - 40,
+                          bottom ? kChartY + kChartHeight + 40 : kChartY - 40);
+            WaitForRest();
+            ClickText(u"Apply");
+        }
+    }
 };
+
+LumFan WorkingFans() { return *ReadWorkingVariable<LumFan>(); }
+
+size_t DriveOf(const FanSettings& fan) { return fan.controlMode == FanControlMode::Dc ? kDcDrive : kPwmDrive; }
+
+// A fan's settings as far as its questions show them: the points of the way that its header drives it.
+std::vector<int> ShownSettings(const FanSettings& fan) {
+    const size_t drive = DriveOf(fan);
+    return {static_cast<int>(fan.controlMode),
+            static_cast<int>(fan.profile),
+            fan.upperTemperature,
+            fan.upperPercent,
+            fan.middleTemperature[drive],
+            fan.middlePercent[drive],
+            fan.lowerTemperature[drive],
+            fan.lowerPercent[drive],
+            drive == kDcDrive ? fan.allowStop : 0};
+}
 
 TEST_F(UserProfile, SavesAProfileAndLoadsItBackAfterAChange) {
     fake::Drive& stick = firmware.AddUsbDrive();
@@ -233,6 +300,99 @@ TEST_F(UserProfile, AHandMadeFileSetsOnlyWhatTheFormsOffer) {
     EXPECT_TRUE(load(WithByte(WithValue(saved, Control(u"Performance Boost"), 1), *curves, kFirstDuty, 0)));
     EXPECT_EQ(VariableCacheCopy(index), factory);
     EXPECT_EQ(value(u"Performance Boost"), 1);
+}
+
+// The fan page lets points be dragged to 0 degrees and down to a calibrated fan's few percent: a profile saved at
+// each corner of the chart brings back every point.
+TEST_F(UserProfile, AProfileSavedAtTheFanPagesExtremesLoadsBackWhole) {
+    firmware.AddUsbDrive();
+    EnterSetup();
+    // A chassis fan on DC; calibration then finds 29, 45 and 14 percent.
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    ClickText(u"CHA1 FAN");
+    ClickText(u"DC");
+    ClickText(u"Optimize All");
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    constexpr uint8_t kCalibrated[kFanCount] = {29, 45, 14};
+    constexpr const char16_t* kFanNames[kFanCount] = {u"CPU FAN", u"CHA1 FAN", u"CHA2 FAN"};
+
+    for (const bool right : {false, true}) {
+        for (const bool bottom : {false, true}) {
+            firmware.Press(fake::F(6));
+            WaitForRest();
+            for (size_t fan = 0; fan < kFanCount; ++fan) {
+                ClickText(kFanNames[fan]);
+                ClickText(u"Manual");
+                DragManualPointsTo(fan, right, bottom);
+            }
+            firmware.Press(fake::kEsc);
+            WaitForRest();
+            const LumFan saved = WorkingFans();
+            for (size_t fan = 0; fan < kFanCount; ++fan) {
+                const FanSettings& settings = saved.fans[fan];
+                const size_t drive = DriveOf(settings);
+                EXPECT_EQ(right ? settings.upperTemperature : settings.lowerTemperature[drive], right ? 75 : 0) << fan;
+                EXPECT_EQ(bottom ? settings.lowerPercent[drive] : settings.upperPercent,
+                          bottom ? kCalibrated[fan] : 100)
+                    << fan;
+            }
+
+            SaveLoadDefaultsAndLoadBack();
+            for (size_t fan = 0; fan < kFanCount; ++fan)
+                EXPECT_EQ(ShownSettings(WorkingFans().fans[fan]), ShownSettings(saved.fans[fan]))
+                    << "fan " << fan << (right ? " right" : " left") << (bottom ? " bottom" : " top");
+        }
+    }
+}
+
+// The easy mode's tuning preset lives in a question that is never shown; a profile brings it back with the switches
+// that it sets, and the easy mode shows it again. This processor offers Normal and Optimal, and a change of a switch
+// makes the preset Customized.
+TEST_F(UserProfile, AProfileSavedUnderEachTuningPresetLoadsItBack) {
+    firmware.AddUsbDrive();
+    EnterSetup();
+    const auto preset = [] {
+        const auto overclock = *ReadWorkingVariable<OcSettingsVariable>();
+        return std::tuple(ReadWorkingVariable<SetupVariable>()->tuningPreset, overclock.powerSaving,
+                          overclock.performanceBoost);
+    };
+    const auto toEasyModeAndBack = [&](const std::function<void()>& there) {
+        firmware.Press(fake::F(7));
+        WaitForRest();
+        there();
+        firmware.Press(fake::F(7));
+        WaitForRest();
+    };
+    // A click on the preset's name steps to the next, which is set when the advanced mode comes back.
+    const auto stepPreset = [&] {
+        toEasyModeAndBack([] {
+            for (const auto* name : {u"Normal", u"OVANI Optimal", u"Customized"}) {
+                if (ShowsText(name)) return ClickText(name);
+            }
+        });
+    };
+    const auto flipBoost = [&] {
+        OpenTab(u"Tuning");
+        EnterRow(u"Performance Boost");
+        toEasyModeAndBack([] {});
+    };
+    const struct {
+        std::u16string_view name;
+        std::function<void()> choose;
+    } cases[] = {{u"OVANI Optimal", stepPreset}, {u"Normal", stepPreset}, {u"Customized", flipBoost}};
+    for (const auto& c : cases) {
+        c.choose();
+        const auto saved = preset();
+        SaveProfile();
+        stepPreset();
+        ASSERT_NE(preset(), saved) << ToUtf8(c.name);
+        LoadProfileBack();
+        EXPECT_EQ(preset(), saved) << ToUtf8(c.name);
+        toEasyModeAndBack([&] { EXPECT_TRUE(ShowsText(c.name)) << ToUtf8(c.name); });
+        EXPECT_EQ(preset(), saved) << ToUtf8(c.name);
+    }
 }
 
 TEST_F(UserProfile, WritesTheSettingsListAsText) {

@@ -328,10 +328,11 @@ Question FormsetBuilder::Time(Caption caption) {
     return Question(AddQuestion(IfrOp::Time, caption, std::nullopt, Fields(efi::kIfrStorageClock)));
 }
 
-Question FormsetBuilder::Hidden(Field field, std::optional<Number> standard) {
+Question FormsetBuilder::Hidden(Field field, std::optional<Number> standard, std::optional<Number> maximum) {
     const size_t width = field.bytes.size();
     const ScopedValue inside(parent_, &Add(ConditionNode(IfrOp::SuppressIf, {}, Always())));
-    return Numeric(field, {}, standard, {.maximum = width >= 8 ? INT64_MAX : (int64_t{1} << 8 * width) - 1});
+    const int64_t widest = width >= 8 ? INT64_MAX : (int64_t{1} << 8 * width) - 1;
+    return Numeric(field, {}, standard, {.maximum = maximum ? static_cast<int64_t>(maximum->value) : widest});
 }
 
 void FormsetBuilder::SuppressIf(const Expression& condition, const Body& body) {

@@ -183,8 +183,10 @@ public:
     /// Of the real-time clock.
     Question Date(Caption caption);
     Question Time(Caption caption);
-    /// A question that is never shown, so that conditions can test the field, or defaults restore it.
-    Question Hidden(Field field, std::optional<Number> standard = kNoDefault);
+    /// A question that is never shown, so that conditions can test the field, or defaults restore it. Without a
+    /// maximum it offers every value that the field holds.
+    Question Hidden(Field field, std::optional<Number> standard = kNoDefault,
+                    std::optional<Number> maximum = std::nullopt);
 
     void SuppressIf(const Expression& condition, const Body& body);
     void GrayOutIf(const Expression& condition, const Body& body);

@@ -104,7 +104,8 @@ void AddOnboardDevices(FormsetBuilder& forms, PlatformSettings& platform) {
 
     auto& led = forms.Declare<SetupLedData>({.route = Route::ConfigAccess});
     forms.Checkbox(led.mode, {str::kLighting, str::kLightingHelp}, true).Callback(CallbackId::Lighting);
-    forms.Hidden(led.modeCopy, 1);
+    // Follows the checkbox above, and holds what it does.
+    forms.Hidden(led.modeCopy, 1, /*maximum=*/1);
     forms.SubPage(page::kSerialPort, {str::kSerialConfiguration, str::kSerialConfigurationHelp},
                   [&] { AddSerialPort(forms, platform); });
 }

@@ -56,7 +56,7 @@ BuiltFormset BuildMainFormset() {
     // The root is never shown. It has no links, so that each tab is a page without a parent.
     forms.Form(form::kRoot, str::kSetup, [&] {
         forms.Hidden(shared.exitActions);
-        forms.Hidden(shared.setup.tuningPreset, TuningPreset::Normal);
+        forms.Hidden(shared.setup.tuningPreset, TuningPreset::Normal, TuningPreset::Customized);
     });
     forms.Form(form::kFavourites, str::kFavouritesTab, [] {});
     AddMainTab(forms, shared);

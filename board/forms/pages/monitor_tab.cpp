@@ -21,10 +21,12 @@ struct BoardStatus {
 };
 
 constexpr uint8_t kStatusRefreshSeconds = 2;
-constexpr Range kTemperatures{20, 75};
-constexpr Range kPercents{20, 100};
-
-// A DC fan needs 60 percent to turn at all, a PWM fan 20.
+// All that the fan page stores of a manual curve: its points are dragged as far left as the curve's start at 0
+// degrees and as far right as 75, and as low as the fan's minimum duty, which calibration may find at a few percent.
+constexpr Range kTemperatures{0, 75};
+constexpr Range kPercents{0, 100};
+// A DC fan needs 60 percent to turn at all, a PWM fan 20: a manual curve starts there, as the factory curves do.
+constexpr uint8_t kLowerPercents[kFanDriveCount] = {20, 60};
 constexpr LumFanConfig kFactoryCurves{
     .standard = {{{{20, 50, 70, 75, 75}, {51, 128, 255, 255}}, {{20, 70, 75, 75, 75}, {153, 255, 255, 255}}},
                  {{{30, 55, 70, 75, 75}, {51, 128, 255, 255}}, {{40, 70, 75, 75, 75}, {153, 255, 255, 255}}},
@@ -78,12 +80,12 @@ void AddSensors(FormsetBuilder& forms) {
 
 void AddLowerPoints(FormsetBuilder& forms, FanSettings& fan, const FanTexts& texts, size_t drive) {
     const bool dc = drive == kDcDrive;
-    const Range percents{dc ? 60 : kPercents.minimum, kPercents.maximum};
     forms.Numeric(fan.middleTemperature[drive], {texts.middleTemperature, str::kMiddleTemperatureHelp}, 50,
                   kTemperatures);
-    forms.Numeric(fan.middlePercent[drive], {texts.middlePercent, str::kMiddlePercentHelp}, dc ? 75 : 50, percents);
+    forms.Numeric(fan.middlePercent[drive], {texts.middlePercent, str::kMiddlePercentHelp}, dc ? 75 : 50, kPercents);
     forms.Numeric(fan.lowerTemperature[drive], {texts.lowerTemperature, str::kLowerTemperatureHelp}, 30, kTemperatures);
-    forms.Numeric(fan.lowerPercent[drive], {texts.lowerPercent, str::kLowerPercentHelp}, percents.minimum, percents);
+    forms.Numeric(fan.lowerPercent[drive], {texts.lowerPercent, str::kLowerPercentHelp}, kLowerPercents[drive],
+                  kPercents);
 }
 
 void AddManualCurve(FormsetBuilder& forms, FanSettings& fan, const FanTexts& texts) {
