@@ -142,6 +142,54 @@ TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
                 Bytes(drive->data.begin(), drive->data.begin() + kHddPasswordBytes) == Bytes(kHddPasswordBytes));
 }
 
+TEST_F(PasswordDialog, TheCurrentDrivePasswordAndTwoEmptyFieldsRemoveTheDrivesProtection) {
+    InstallBoard();
+    ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
+    StartDriver();
+    ASSERT_TRUE(UpdateDriveSecurityVariable(0));
+    EnterSetup();
+    EnterRow(u"Security");
+    EnterRow(u"Ovani Simulated SATA SSD 256GB");
+    const auto userPassword = [this] {
+        const auto state = firmware.variables.Get<board::SecurityDriveState>();
+        return std::string(reinterpret_cast<const char*>(state.user.data()));
+    };
+    const auto answer = [this](std::initializer_list<std::u16string_view> fields) {
+        EnterRow(u"Set Drive User Password");
+        ASSERT_TRUE(ShowsText(u"Enter Password"));
+        for (const std::u16string_view text : fields) {
+            firmware.Type(text);
+            firmware.Press(fake::kTab);
+        }
+        ClickText(u"Ok");
+    };
+
+    answer({u"Disk77", u"Disk77"});
+    ASSERT_EQ(userPassword(), "DISK77");
+    EXPECT_EQ(TextRightOf(u"User Password Status"), u"Installed");
+
+    // Two empty fields without the current password, or with a wrong one, leave the protection on.
+    answer({u"", u"", u""});
+    EXPECT_TRUE(ShowsText(u"Invalid Password"));
+    ClickText(u"Cancel");
+    answer({u"Disk78", u"", u""});
+    EXPECT_TRUE(ShowsText(u"Invalid Current Password. Retry?"));
+    ClickText(u"Cancel");
+    EXPECT_EQ(userPassword(), "DISK77");
+
+    answer({u"disk77", u"", u""});
+    ASSERT_FALSE(ShowsText(u"Invalid Password"));
+    EXPECT_FALSE(ShowsText(u"could not be changed"));
+    EXPECT_EQ(userPassword(), "");
+    EXPECT_EQ(TextRightOf(u"User Password Status"), u"Not Installed");
+
+    // Without a password, Ok on empty fields changes nothing and asks nothing.
+    answer({u"", u""});
+    EXPECT_FALSE(ShowsText(u"Enter Password"));
+    EXPECT_FALSE(ShowsText(u"Invalid Password"));
+    EXPECT_FALSE(ShowsText(u"could not be changed"));
+}
+
 TEST_F(PasswordDialog, ADriverThatRefusesThePasswordSaysSoAndKeepsNone) {
     SampleDriver sample;
     sample.On(SampleQuestion::Secret, efi::BrowserAction::Changing,

@@ -58,7 +58,9 @@ void AddDrivePage(FormsetBuilder& forms, DriveSecurityStatus& drive) {
     AddStatus(forms, drive.masterPasswordSet, {str::kDriveMasterStatus, str::kDriveMasterStatusHelp}, installed);
     AddSeparator(forms);
     forms.GrayOutIf(Is(drive.frozen, 1), [&] {
-        forms.Password(drive.userPassword, {str::kDriveUserPassword, str::kDriveUserPasswordHelp}, 1);
+        // An empty user password removes the drive's protection, as its help says; the master password has no
+        // empty form.
+        forms.Password(drive.userPassword, {str::kDriveUserPassword, str::kDriveUserPasswordHelp}, 0);
         forms.Password(drive.masterPassword, {str::kDriveMasterPassword, str::kDriveMasterPasswordHelp}, 1);
     });
 }
