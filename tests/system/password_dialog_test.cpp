@@ -22,19 +22,30 @@ class PasswordDialog : public SystemTest {
 protected:
     ~PasswordDialog() override { CloseSetup(); }
 
-    void OpenDialog() {
-        EnterRow(kQuestion);
+    void OpenDialog(std::u16string_view question = kQuestion) {
+        EnterRow(question);
         ASSERT_TRUE(ShowsText(u"Enter Password"));
     }
 
     /// Types into the fields that the dialog shows, in their order, and presses Ok.
-    void Answer(std::initializer_list<std::u16string_view> fields) {
-        OpenDialog();
+    void Answer(std::initializer_list<std::u16string_view> fields, std::u16string_view question = kQuestion) {
+        OpenDialog(question);
         for (const std::u16string_view text : fields) {
             firmware.Type(text);
             firmware.Press(fake::kTab);
         }
         ClickText(u"Ok");
+    }
+
+    /// The page of the board's simulated drive, which has no password yet.
+    void OpenDrivePage() {
+        InstallBoard();
+        ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
+        StartDriver();
+        ASSERT_TRUE(UpdateDriveSecurityVariable(0));
+        EnterSetup();
+        EnterRow(u"Security");
+        EnterRow(u"Ovani Simulated SATA SSD 256GB");
     }
 
     Bytes Stored() { return WorkingField(Control(kQuestion)); }
@@ -125,13 +136,7 @@ TEST_F(PasswordDialog, WhatIsTypedIsWipedBeforeItsMemoryGoes) {
 }
 
 TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
-    InstallBoard();
-    ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
-    StartDriver();
-    ASSERT_TRUE(UpdateDriveSecurityVariable(0));
-    EnterSetup();
-    EnterRow(u"Security");
-    EnterRow(u"Ovani Simulated SATA SSD 256GB");
+    ASSERT_NO_FATAL_FAILURE(OpenDrivePage());
     FreezeSecurityDrives();  // from now on the drive refuses every security command
 
     EnterRow(u"Set Drive User Password");
@@ -143,25 +148,13 @@ TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
 }
 
 TEST_F(PasswordDialog, TheCurrentDrivePasswordAndTwoEmptyFieldsRemoveTheDrivesProtection) {
-    InstallBoard();
-    ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
-    StartDriver();
-    ASSERT_TRUE(UpdateDriveSecurityVariable(0));
-    EnterSetup();
-    EnterRow(u"Security");
-    EnterRow(u"Ovani Simulated SATA SSD 256GB");
+    ASSERT_NO_FATAL_FAILURE(OpenDrivePage());
     const auto userPassword = [this] {
         const auto state = firmware.variables.Get<board::SecurityDriveState>();
         return std::string(reinterpret_cast<const char*>(state.user.data()));
     };
     const auto answer = [this](std::initializer_list<std::u16string_view> fields) {
-        EnterRow(u"Set Drive User Password");
-        ASSERT_TRUE(ShowsText(u"Enter Password"));
-        for (const std::u16string_view text : fields) {
-            firmware.Type(text);
-            firmware.Press(fake::kTab);
-        }
-        ClickText(u"Ok");
+        Answer(fields, u"Set Drive User Password");
     };
 
     answer({u"Disk77", u"Disk77"});
