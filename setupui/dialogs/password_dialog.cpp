@@ -208,8 +208,10 @@ Outcome Decide(const ControlRecord& question, bool currentRequired, std::u16stri
         outcome = Outcome::WrongCurrent;
     } else if (current.empty() && currentRequired) {
         outcome = Outcome::Invalid;
+    } else if (current.empty() && typed.empty() && confirmed.empty()) {
+        outcome = Outcome::Unchanged;  // nor is a drive asked to remove a password that it does not have
     } else if (typed.empty() && confirmed.empty() && !IsDriveQuestion(question)) {
-        outcome = current.empty() ? Outcome::Unchanged : Outcome::AskToClear;
+        outcome = Outcome::AskToClear;
     } else if (!WithinLimits(question, typed) || typed != confirmed) {
         outcome = Outcome::Invalid;
     } else {

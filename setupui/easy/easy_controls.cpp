@@ -119,23 +119,41 @@ ProfileChoices ProfileChoicesOf(MemoryProfiles available) {
 }
 
 std::u16string Description(const MemoryProfileProtocol& profiles) {
-    const std::u16string_view text(profiles.description,
-                                   std::find(std::begin(profiles.description), std::end(profiles.description), 0));
-    return text.empty() ? GetString(str::kProfileDisabled) : std::u16string(text);
+    return {profiles.description, std::find(std::begin(profiles.description), std::end(profiles.description), 0)};
 }
 
+/// Its choices are read in the language in use whenever the page's texts are.
+class ProfileDropDown final : public BoardItem {
+public:
+    using BoardItem::BoardItem;
+
+    void Offer(MemoryProfiles available) {
+        available_ = available;
+        Node().Raise(UpdateLevel::Value);
+    }
+    OptionSet BuildOptionSet() override { return ProfileChoicesOf(available_).options; }
+
+private:
+    MemoryProfiles available_ = MemoryProfiles::None;
+};
+
 void ShowMemoryProfile() {
-    BoardItem& dropDown = Node(kProfileDropDown).Board();
+    auto& dropDown = static_cast<ProfileDropDown&>(Node(kProfileDropDown).Item());
     BoardItem& text = Node(kProfileText).Board();
     MemoryProfileProtocol* profiles = LocateMemoryProfiles();
     const MemoryProfiles available = profiles ? profiles->GetAvailable() : MemoryProfiles::None;
-    const ProfileChoices choices = ProfileChoicesOf(available);
-    dropDown.SetOptions(choices.options);
+    const size_t disabled = ProfileChoicesOf(available).disabled;
+    dropDown.Offer(available);
     uint8_t selection = MemoryProfileProtocol::kNoSelection;
     if (profiles && available != MemoryProfiles::None) profiles->GetSelection(&selection);
-    const bool none = selection == MemoryProfileProtocol::kNoSelection || selection >= choices.disabled;
-    dropDown.SetValue(none ? choices.disabled : selection);
-    text.SetValue(none || !profiles ? GetString(str::kProfileDisabled) : Description(*profiles));
+    const bool none = selection == MemoryProfileProtocol::kNoSelection || selection >= disabled;
+    dropDown.SetValue(none ? disabled : selection);
+    const std::u16string description = none || !profiles ? std::u16string() : Description(*profiles);
+    if (description.empty()) {
+        text.SetText(str::kProfileDisabled);
+    } else {
+        text.SetValue(description);
+    }
 }
 
 // The boot list.
@@ -244,6 +262,8 @@ void LayOutRightColumn() {
 }
 
 }  // namespace
+
+std::unique_ptr<ItemDescriptor> MakeProfileDropDown(const PageRow& row) { return MakeItem<ProfileDropDown>(row); }
 
 void PrepareEasyControls(ItemNode& page) {
     controls = {};

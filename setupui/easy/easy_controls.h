@@ -3,7 +3,7 @@
 // profile goes to the board at once.
 #pragma once
 
-#include "setupui/tree/item_node.h"
+#include "setupui/tree/page_table.h"
 
 namespace ovani {
 
@@ -16,6 +16,9 @@ void RefreshEasyControls(ItemNode& page);
 void CommitEasyControls();
 /// Forgets what was stepped and dragged; for after the working values were replaced.
 void DropEasyControls();
+
+/// The item of the memory profile's drop-down.
+std::unique_ptr<ItemDescriptor> MakeProfileDropDown(const PageRow& row);
 
 // Handlers of the panels' rows.
 void OnTuningPresetPrevious();

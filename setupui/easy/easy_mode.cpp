@@ -75,6 +75,20 @@ constexpr PageRow kEasyTop[] = {
 
 };
 
+/// A read-out after its caption. The caption is read in the language in use whenever the page's texts are.
+class CaptionedReading final : public BoardItem {
+public:
+    explicit CaptionedReading(const PageRow& row) : BoardItem(row), caption_(row.text) {}
+
+    GuiValue GetNodeText() override {
+        if (!Value().IsText() || Value().Text().empty()) return Value();
+        return GetString(caption_) + std::u16string(Value().Text());
+    }
+
+private:
+    efi::StringId caption_;
+};
+
 constexpr PageRow kEasyBottom[] = {
     // The facts, the processor's temperature and the two large figures.
     {.control = Type::StateImage, .box = {0, kBandY, kLeftWidth, 128}, .style = {&kBand}},
@@ -86,8 +100,20 @@ constexpr PageRow kEasyBottom[] = {
      .text = str::kInformation},
     {.id = kModelLine, .parent = kInformation, .control = Type::Label, .box = {0, 26, 290}, .style = {&kLine}},
     {.id = kProcessorLine, .parent = kInformation, .control = Type::Label, .box = {0, 44, 290}, .style = {&kLine}},
-    {.id = kSpeedLine, .parent = kInformation, .control = Type::Label, .box = {0, 80, 290}, .style = {&kLine}},
-    {.id = kMemoryLine, .parent = kInformation, .control = Type::Label, .box = {0, 98, 290}, .style = {&kLine}},
+    {.id = kSpeedLine,
+     .parent = kInformation,
+     .control = Type::Label,
+     .box = {0, 80, 290},
+     .style = {&kLine},
+     .text = str::kSpeedPrefix,
+     .item = MakeItem<CaptionedReading>},
+    {.id = kMemoryLine,
+     .parent = kInformation,
+     .control = Type::Label,
+     .box = {0, 98, 290},
+     .style = {&kLine},
+     .text = str::kMemoryPrefix,
+     .item = MakeItem<CaptionedReading>},
     {.id = kTemperatureGroup, .control = Type::Page, .box = {318, kBandY + 6, 200, 120}},
     {.parent = kTemperatureGroup,
      .control = Type::Label,
@@ -142,7 +168,8 @@ constexpr PageRow kEasyBottom[] = {
      .box = {120, 0, 170, 28},
      .style = {&theme::kDropDown},
      .valueType = GuiValueType::OneOf,
-     .handler = OnMemoryProfileChanged},
+     .handler = OnMemoryProfileChanged,
+     .item = MakeProfileDropDown},
     {.id = kProfileText, .parent = kMemoryProfile, .control = Type::Label, .box = {0, 36, 340}, .style = {&kLine}},
     {.id = kSata, .control = Type::Page, .box = {372, kDramBandY + 6, 346, 210}},
     {.parent = kSata,
@@ -357,15 +384,15 @@ BoardItem& Row(NodeId id) { return BoardItemOf(Page(), id); }
 
 void SetText(NodeId id, std::u16string text) { Row(id).SetValue(std::move(text)); }
 
-void SetReading(NodeId id, DashboardItem item, std::u16string_view prefix = {}) {
-    if (auto text = GetDashboardText(item)) SetText(id, std::u16string(prefix) + text->text);
+void SetReading(NodeId id, DashboardItem item) {
+    if (auto text = GetDashboardText(item)) SetText(id, text->text);
 }
 
 void FillTexts() {
     SetReading(kModelLine, DashboardItem::Model);
     SetReading(kProcessorLine, DashboardItem::Processor);
-    SetReading(kSpeedLine, DashboardItem::ProcessorSpeed, GetString(str::kSpeedPrefix));
-    SetReading(kMemoryLine, DashboardItem::MemorySummary, GetString(str::kMemoryPrefix));
+    SetReading(kSpeedLine, DashboardItem::ProcessorSpeed);
+    SetReading(kMemoryLine, DashboardItem::MemorySummary);
     SetReading(kTemperatureText, DashboardItem::ProcessorTemperature);
     for (const Refreshed& refreshed : kRefreshed) {
         if (refreshed.node) SetReading(refreshed.node, refreshed.reading);
@@ -502,7 +529,7 @@ void LogDashboard() {
                                  kTemperatureText, kCoreVoltage,   kBoardTemperature};
     for (size_t line = 0; line < kStorageLineCount && FindNodeById(Page(), kSataList); ++line)
         lines.push_back(static_cast<NodeId>(kFirstStorageLine + line));
-    for (const NodeId id : lines) DebugPrint("Easy mode: %s\n", StripColorSequences(Row(id).Value().Text()));
+    for (const NodeId id : lines) DebugPrint("Easy mode: %s\n", StripColorSequences(Row(id).GetNodeText().Text()));
     for (size_t fan = 0; fan < kDashboardFanCount; ++fan) {
         if (const ItemNode* speed = easyState.fans[fan].speed)
             DebugPrint("Easy mode: %s %s\n", GetString(kFanNames[fan]), speed->Board().Value().Text());

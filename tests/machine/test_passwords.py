@@ -5,9 +5,14 @@ from uuid import UUID
 import pytest
 
 from harness.machine import FIRMWARE
+from test_setup import PASSWORD_FIELDS, enter_by_del, focus_row, open_row, password_fields_alike
 
 PASSWORDS = UUID("C811FA38-42C8-4579-A9BB-60E94EDDFB34")
 DRIVE = UUID("5E3A9C27-1B84-4F60-A2D9-7C81E0B4F513")
+# The password dialog at 1024x768: its Ok without the current password's row, and with it above the other two.
+NEW_PASSWORD_OK = (584, 525)
+CURRENT_PASSWORD_FIELD = (472, 316, 768, 366)
+CHANGE_PASSWORD_OK = (584, 550)
 
 
 def field(text, size):
@@ -93,3 +98,52 @@ def test_a_drive_password_typed_in_bursts_unlocks_the_drive(machine):
     machine.type_in_bursts("drive\r")
     machine.wait_for_log(r"POST: drive .* unlocked")
     machine.wait_for_log(r"^modes 1024 wide")
+
+
+def drive_user_password(machine):
+    """The drive keeps its passwords in a variable that it writes once the first is set."""
+    return (machine.variables.get("SimulatedDriveSecurity", DRIVE) or bytes(33))[:33]
+
+
+def open_drive_user_password(machine):
+    """From the Main tab of the Advanced mode, the dialog of the drive's user password."""
+    open_row(machine, "Security")
+    open_row(machine, "Ovani Simulated SATA SSD 256GB")
+    focus_row(machine, "Set Drive User Password")
+    machine.press_and_settle("enter")
+
+
+def test_a_drive_password_set_in_setup_locks_the_drive_until_two_empty_fields_remove_it(machine):
+    prepare(machine)
+    machine.start()
+    enter_by_del(machine)
+    open_drive_user_password(machine)
+    for _ in range(2):
+        machine.type("Disk77", box=PASSWORD_FIELDS)
+        machine.press("tab")
+    machine.move_pointer(*NEW_PASSWORD_OK)
+    machine.wait_until(lambda: password_fields_alike(machine.screenshot()), "both password fields filled alike")
+    machine.click(*NEW_PASSWORD_OK)
+    machine.wait_until(lambda: drive_user_password(machine) == b"DISK77".ljust(33, b"\0"), "the drive's password")
+
+    machine.qmp("system_reset")
+    machine.wait_for_log(r"POST: drive password prompt")
+    machine.settled_screen()
+    machine.type("disk77")
+    machine.press("enter")
+    machine.wait_for_log(r"POST: drive .* unlocked")
+    machine.press("del")
+    machine.wait_for_log(r"^Setup mode: easy")
+    machine.press("f7")
+    machine.wait_for_log(r"^Setup mode: advanced")
+    open_drive_user_password(machine)
+    machine.type("Disk77", box=CURRENT_PASSWORD_FIELD)
+    machine.click(*CHANGE_PASSWORD_OK)  # both new fields left empty
+    machine.wait_until(lambda: drive_user_password(machine) == bytes(33), "the drive's password removed")
+    machine.settled_screen(name="setup-drive-password-removed")
+
+    machine.qmp("system_reset")
+    machine.wait_for_log(r"POST: sign-on")
+    machine.wait_for_log(r"^modes 1024 wide")  # the started program: the drive asked for nothing
+    assert "drive password prompt" not in machine.log[machine.log.rindex("POST: sign-on") :]
+    assert "DISK77" not in machine.log.replace("SATA", "")

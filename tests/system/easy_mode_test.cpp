@@ -1,5 +1,10 @@
 // The easy mode on the reference board: what it shows, what it refreshes, and the settings that its panels change.
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <set>
 
 #include "board/sensors/fan_controller.h"
 #include "engine/forms/tables.h"
@@ -70,6 +75,37 @@ TEST_F(EasyMode, StartsFromSetupAndShowsTheBoard) {
         EXPECT_TRUE(ShowsText(text)) << ToUtf8(text);
     }
     EXPECT_FALSE(ShowsText(u"N/A RPM"));
+}
+
+// What the page shows, its figures left out: the clock and the read-outs change from one second to the next.
+std::multiset<std::string> ShownWords() {
+    std::multiset<std::string> words;
+    for (const VisibleText& shown : VisibleTexts()) {
+        std::string text = ToUtf8(shown.text);
+        std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
+        words.insert(text);
+    }
+    return words;
+}
+
+TEST_F(EasyMode, EveryTextFollowsTheLanguageChosenOnThePageAtOnce) {
+    // The header's button names the language in use; the page shown anew is the one built in that language.
+    for (const auto& [from, to] :
+         {std::pair{u"English", u"Français"}, {u"Français", u"한국어"}, {u"한국어", u"Deutsch"}}) {
+        ClickText(from);
+        ClickText(to);
+        WaitForRest();
+        const std::multiset<std::string> switched = ShownWords();
+        firmware.Press(fake::F(7));
+        firmware.Press(fake::F(7));
+        WaitForRest();
+        ASSERT_TRUE(Features().isEasyModeShown());
+        const std::multiset<std::string> fresh = ShownWords();
+        std::vector<std::string> stale;
+        std::set_difference(switched.begin(), switched.end(), fresh.begin(), fresh.end(), std::back_inserter(stale));
+        EXPECT_THAT(stale, testing::IsEmpty()) << ToUtf8(to);
+        EXPECT_EQ(switched.size(), fresh.size()) << ToUtf8(to);
+    }
 }
 
 TEST_F(EasyMode, F7SwitchesToTheAdvancedModeAndBack) {

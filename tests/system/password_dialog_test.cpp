@@ -22,19 +22,30 @@ class PasswordDialog : public SystemTest {
 protected:
     ~PasswordDialog() override { CloseSetup(); }
 
-    void OpenDialog() {
-        EnterRow(kQuestion);
+    void OpenDialog(std::u16string_view question = kQuestion) {
+        EnterRow(question);
         ASSERT_TRUE(ShowsText(u"Enter Password"));
     }
 
     /// Types into the fields that the dialog shows, in their order, and presses Ok.
-    void Answer(std::initializer_list<std::u16string_view> fields) {
-        OpenDialog();
+    void Answer(std::initializer_list<std::u16string_view> fields, std::u16string_view question = kQuestion) {
+        OpenDialog(question);
         for (const std::u16string_view text : fields) {
             firmware.Type(text);
             firmware.Press(fake::kTab);
         }
         ClickText(u"Ok");
+    }
+
+    /// The page of the board's simulated drive, which has no password yet.
+    void OpenDrivePage() {
+        InstallBoard();
+        ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
+        StartDriver();
+        ASSERT_TRUE(UpdateDriveSecurityVariable(0));
+        EnterSetup();
+        EnterRow(u"Security");
+        EnterRow(u"Ovani Simulated SATA SSD 256GB");
     }
 
     Bytes Stored() { return WorkingField(Control(kQuestion)); }
@@ -141,13 +152,7 @@ TEST_F(PasswordDialog, WhatIsTypedIsWipedBeforeItsMemoryGoes) {
 }
 
 TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
-    InstallBoard();
-    ASSERT_EQ(board::InstallSecurityDrive(), Status::Success);
-    StartDriver();
-    ASSERT_TRUE(UpdateDriveSecurityVariable(0));
-    EnterSetup();
-    EnterRow(u"Security");
-    EnterRow(u"Ovani Simulated SATA SSD 256GB");
+    ASSERT_NO_FATAL_FAILURE(OpenDrivePage());
     FreezeSecurityDrives();  // from now on the drive refuses every security command
 
     EnterRow(u"Set Drive User Password");
@@ -156,6 +161,42 @@ TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
     const auto* drive = firmware.variables.Find(board::SecurityDriveState::kName, board::SecurityDriveState::kGuid);
     EXPECT_TRUE(!drive ||
                 Bytes(drive->data.begin(), drive->data.begin() + kHddPasswordBytes) == Bytes(kHddPasswordBytes));
+}
+
+TEST_F(PasswordDialog, TheCurrentDrivePasswordAndTwoEmptyFieldsRemoveTheDrivesProtection) {
+    ASSERT_NO_FATAL_FAILURE(OpenDrivePage());
+    const auto userPassword = [this] {
+        const auto state = firmware.variables.Get<board::SecurityDriveState>();
+        return std::string(reinterpret_cast<const char*>(state.user.data()));
+    };
+    const auto answer = [this](std::initializer_list<std::u16string_view> fields) {
+        Answer(fields, u"Set Drive User Password");
+    };
+
+    answer({u"Disk77", u"Disk77"});
+    ASSERT_EQ(userPassword(), "DISK77");
+    EXPECT_EQ(TextRightOf(u"User Password Status"), u"Installed");
+
+    // Two empty fields without the current password, or with a wrong one, leave the protection on.
+    answer({u"", u"", u""});
+    EXPECT_TRUE(ShowsText(u"Invalid Password"));
+    ClickText(u"Cancel");
+    answer({u"Disk78", u"", u""});
+    EXPECT_TRUE(ShowsText(u"Invalid Current Password. Retry?"));
+    ClickText(u"Cancel");
+    EXPECT_EQ(userPassword(), "DISK77");
+
+    answer({u"disk77", u"", u""});
+    ASSERT_FALSE(ShowsText(u"Invalid Password"));
+    EXPECT_FALSE(ShowsText(u"could not be changed"));
+    EXPECT_EQ(userPassword(), "");
+    EXPECT_EQ(TextRightOf(u"User Password Status"), u"Not Installed");
+
+    // Without a password, Ok on empty fields changes nothing and asks nothing.
+    answer({u"", u""});
+    EXPECT_FALSE(ShowsText(u"Enter Password"));
+    EXPECT_FALSE(ShowsText(u"Invalid Password"));
+    EXPECT_FALSE(ShowsText(u"could not be changed"));
 }
 
 TEST_F(PasswordDialog, ADriverThatRefusesThePasswordSaysSoAndKeepsNone) {

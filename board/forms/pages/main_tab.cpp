@@ -10,6 +10,9 @@ namespace ovani::board {
 namespace {
 
 constexpr uint16_t kMinPasswordLength = 3;
+// An empty user password removes the drive's protection, as its help says; the master password has no empty form.
+constexpr uint16_t kMinDriveUserPasswordLength = 0;
+constexpr uint16_t kMinDriveMasterPasswordLength = 1;
 
 void AddInformation(FormsetBuilder& forms) {
     // A text has no callback, so this one fills them in when setup opens.
@@ -58,8 +61,10 @@ void AddDrivePage(FormsetBuilder& forms, DriveSecurityStatus& drive) {
     AddStatus(forms, drive.masterPasswordSet, {str::kDriveMasterStatus, str::kDriveMasterStatusHelp}, installed);
     AddSeparator(forms);
     forms.GrayOutIf(Is(drive.frozen, 1), [&] {
-        forms.Password(drive.userPassword, {str::kDriveUserPassword, str::kDriveUserPasswordHelp}, 1);
-        forms.Password(drive.masterPassword, {str::kDriveMasterPassword, str::kDriveMasterPasswordHelp}, 1);
+        forms.Password(drive.userPassword, {str::kDriveUserPassword, str::kDriveUserPasswordHelp},
+                       kMinDriveUserPasswordLength);
+        forms.Password(drive.masterPassword, {str::kDriveMasterPassword, str::kDriveMasterPasswordHelp},
+                       kMinDriveMasterPasswordLength);
     });
 }
 
