@@ -1,5 +1,7 @@
 #include "engine/expressions/control_context.h"
 
+#include <algorithm>
+
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/tables.h"
@@ -103,15 +105,31 @@ Status ControlContext::FindPage(const Formset& formset, PageIndex& page) {
 
     const auto path = String(formset.devicePath);
     if (!path) return Status::NotFound;
+    const DevicePathTexts& paths = PagePaths();
     efi::HiiHandle match = nullptr;
-    for (const PageRecord& candidate : Tables().pages) {
+    for (size_t i = 0; i < std::min(paths.size(), Tables().pages.size()); ++i) {
+        const PageRecord& candidate = Tables().pages[i];
         if (!candidate.IsLive() || candidate.handle == match) continue;
-        if (DriverDevicePathText(candidate.handle) != path) continue;
+        if (paths[i] != path) continue;
         if (match) return Status::InvalidParameter;
         match = candidate.handle;
         page = candidate.index;
     }
     return Status::Success;
+}
+
+const ControlContext::DevicePathTexts& ControlContext::PagePaths() {
+    if (pagePaths_) return *pagePaths_;
+    const auto& pages = Tables().pages;
+    DevicePathTexts& paths = pagePaths_.emplace(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i].IsLive()) continue;
+        const auto same = std::find_if(pages.begin(), pages.begin() + static_cast<ptrdiff_t>(i),
+                                       [&](const PageRecord& page) { return page.handle == pages[i].handle; });
+        const auto first = static_cast<size_t>(same - pages.begin());
+        paths[i] = first < i ? paths[first] : DriverDevicePathText(pages[i].handle);
+    }
+    return paths;
 }
 
 Status ControlContext::QuestionValueGet(uint16_t questionId, const Formset& formset, ExpressionValue& value) {

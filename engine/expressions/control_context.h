@@ -1,6 +1,10 @@
 // What an expression on or around a control sees: the working values of the questions, and its form set's strings.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/expressions/evaluator.h"
 #include "engine/forms/records.h"
 
@@ -25,9 +29,15 @@ public:
     std::optional<Bytes> FieldBytes(const ExpressionValue& value);
 
 private:
+    using DevicePathTexts = std::vector<std::optional<std::u16string>>;
+
     Status FindPage(const Formset& formset, PageIndex& page);
+    /// The device-path text of each page's driver, in page-table order. They are found once: an expression may look
+    /// for a page by its path at every step, and each text is a call to the platform.
+    const DevicePathTexts& PagePaths();
 
     const ControlRecord& control_;
+    std::optional<DevicePathTexts> pagePaths_;
 };
 
 }  // namespace ovani

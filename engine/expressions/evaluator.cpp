@@ -398,6 +398,11 @@ private:
         uint16_t questionId = 0;
         RETURN_IF_FAILED(PopId(questionId));
         const auto reference = opcode.As<efi::IfrQuestionRef3>();
+        // A page named by its driver's path is looked for by that text, which is read, capped and charged as any.
+        if (reference.formsetGuid == Guid{} && reference.devicePath != 0) {
+            (void)Read({IfrType::String, reference.devicePath});
+            if (work_.RanOut()) return Status::OutOfResources;
+        }
         return PushQuestion(questionId, {reference.devicePath, reference.formsetGuid});
     }
 

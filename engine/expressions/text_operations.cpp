@@ -100,17 +100,20 @@ std::optional<uint64_t> ExprSpan(std::u16string_view text, std::u16string_view r
 uint64_t ExprMatchCost(size_t text, std::u16string_view pattern) {
     constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
     // Each place in the pattern is reached once for each way in which the stars before it can have shared out the
-    // text so far: at most (text + stars) choose stars.
+    // text so far: at most (text + stars) choose stars. Stars that end the pattern match whatever is left as soon as
+    // they are reached, which happens once: they multiply nothing, and walk the rest of the text at most.
+    const size_t trailingStars = pattern.size() - (pattern.find_last_not_of(u'*') + 1);
     uint64_t ways = 1;
     uint64_t stars = 0;
-    for (const char16_t c : pattern) {
+    for (const char16_t c : pattern.substr(0, pattern.size() - trailingStars)) {
         if (c != u'*') continue;
         ++stars;
         if (ways > kMost / (text + stars)) return kMost;
         ways = ways * (text + stars) / stars;
     }
     const uint64_t places = pattern.size() + 1;
-    return ways > kMost / places ? kMost : ways * places;
+    if (ways > (kMost - text - trailingStars) / places) return kMost;
+    return ways * places + text + trailingStars;
 }
 
 }  // namespace ovani

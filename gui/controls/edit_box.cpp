@@ -39,6 +39,8 @@ CEditBox::CEditBox(CView* parent)
     : CInteractiveControl(parent),
       textBox_(CreateWidget<CTextBox>(
           GetContentView(), TextStyle{.fontSize = ScaleY(kDefaultFontSize), .verticalAlignment = Alignment::Start})) {
+    // What is typed may be a login name, which is wiped as the typed text is.
+    textBox_->KeepTextSecret();
     Frame().border = GetStyle().border.normal;
     Frame().fill = GetStyle().fill.normal;
     ShowFrame(true, true, true);

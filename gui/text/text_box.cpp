@@ -1,6 +1,7 @@
 #include "gui/text/text_box.h"
 
 #include "kit2d/canvas.h"
+#include "platform/base/strings.h"
 
 namespace ovani {
 namespace {
@@ -17,6 +18,14 @@ CTextBox::CTextBox(CView* parent, const TextStyle& style) : CGuiObject(parent), 
     GetView()->SetDrawsContent(true);
 }
 
+CTextBox::~CTextBox() { WipeText(); }
+
+void CTextBox::WipeText() {
+    if (!secret_) return;
+    Wipe(source_);
+    Wipe(text_.display);
+}
+
 TextStyle& CTextBox::Style() {
     GetView()->MarkDirty();
     return style_;
@@ -25,6 +34,7 @@ TextStyle& CTextBox::Style() {
 void CTextBox::SetText(std::u16string_view text) {
     if (text.empty() && source_.empty()) return;
     if (text != source_) {
+        WipeText();
         source_ = text;
         text_ = ColoredText::Parse(source_);
         GetView()->MarkDirty();

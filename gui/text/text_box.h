@@ -35,6 +35,10 @@ public:
     static constexpr ControlClassId kClassId{u"CTextBox"};
 
     explicit CTextBox(CView* parent, const TextStyle& style = {});
+    ~CTextBox() override;
+
+    // For a box that may show a login name or the like: each text it held is zeroed before its room is freed or reused.
+    void KeepTextSecret() { secret_ = true; }
 
     const TextStyle& GetStyle() const { return style_; }
     // For changing the style: `box->Style().fontSize = 20`. The box repaints, but is resized only by SetText.
@@ -58,11 +62,13 @@ public:
 private:
     TextFormat Format(int width, int height) const;
     void FitViewToText();
+    void WipeText();
 
     TextStyle style_;
     std::u16string source_;
     ColoredText text_;
     std::optional<size_t> caret_;
+    bool secret_ = false;
 };
 
 }  // namespace ovani

@@ -3,9 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "engine/expressions/conditions.h"
+#include "engine/expressions/control_context.h"
 #include "engine/expressions/evaluator.h"
 #include "engine/forms/loader.h"
+#include "engine/forms/ref_targets.h"
+#include "engine/forms/tables.h"
+#include "engine/hii/strings.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/marked_controls.h"
 #include "engine/variables/save.h"
@@ -17,6 +23,7 @@
 #include "include/variables/password_record.h"
 #include "platform/base/strings.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/ifr_writer.h"
 #include "tests/sample_driver/sample_driver.h"
 #include "tests/support/paths.h"
 #include "tests/system/system_fixture.h"
@@ -192,6 +199,43 @@ TEST_F(BoardForms, StayFarInsideTheWorkThatAnExpressionMayDo) {
     }
     EXPECT_GT(LargestExpressionWork(), 0U);
     EXPECT_LT(LargestExpressionWork(), kExpressionWorkBudget / 100);
+}
+
+TEST_F(BoardForms, AreLookedForByTheirDriversPathsSoon) {
+    SampleDriver sample;
+    ASSERT_EQ(sample.Install(), Status::Success);
+    LoadForms();
+    const auto& pages = Tables().pages;
+    const auto withControls = [](const PageRecord& page) { return page.IsLive() && !page.controls.empty(); };
+    const auto board = std::find_if(pages.begin(), pages.end(), withControls);
+    const auto other = std::find_if(board, pages.end(), [&](const PageRecord& page) {
+        return withControls(page) && page.handle != board->handle && page.controls.front().questionId != 0;
+    });
+    ASSERT_NE(other, pages.end());
+    const ControlRecord& control = board->controls.front();
+    const ControlRecord& wanted = other->controls.front();
+    ExpressionValue expected;
+    ASSERT_EQ(ControlContext(wanted).QuestionValueGet(wanted.questionId, {}, expected), Status::Success);
+
+    // A question of the other driver, named through its driver's path, and then a path that names no driver at every
+    // step: each looks through all the pages.
+    const auto otherPath = DriverDevicePathText(other->handle);
+    ASSERT_TRUE(otherPath);
+    const Bytes ofOther = ifr::Op(efi::IfrOp::QuestionRef3, AddStringToAllLanguages(control.handle, *otherPath));
+    ControlContext context(control);
+    ExpressionValue value;
+    const Bytes ofWanted = ifr::Join({ifr::Op(efi::IfrOp::Uint16, wanted.questionId), ofOther});
+    ASSERT_EQ(EvaluateExpression(IfrOpcode(ofWanted), context, value), Status::Success);
+    EXPECT_EQ(value, expected);
+
+    const Bytes ofNone = ifr::Op(efi::IfrOp::QuestionRef3, AddStringToAllLanguages(control.handle, u"VenHw(none)"));
+    ifr::Opcodes program{ifr::Op(efi::IfrOp::One), ofNone};
+    for (int i = 0; i < 500; ++i)
+        program.push_back(ifr::Join({ifr::Op(efi::IfrOp::One), ofNone, ifr::Op(efi::IfrOp::Add)}));
+    const Bytes expression = ifr::Join(program);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(EvaluateExpression(IfrOpcode(expression), context, value), Status::Success);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
 TEST_F(BoardForms, AnswerTheirCallbacks) {

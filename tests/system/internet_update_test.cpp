@@ -105,8 +105,9 @@ TEST_F(InternetUpdatePage, TheAccountTypedReachesTheConcentrator) {
 TEST_F(InternetUpdatePage, NoCopyOfTheAccountStaysInFreedMemory) {
     const std::string account = ToUtf8(kAccount), password = ToUtf8(kPassword);
     {
-        // The account's own box shows the name as typed, as any text box does; its 8-bit form is the client's alone.
-        const FreedMemoryWatch watch({kPassword}, {account, password});
+        // The account's box showed the name a character at a time as it was typed, in room that grew as it went.
+        const std::u16string_view nameAsTyped = std::u16string_view(kAccount).substr(0, 6);
+        const FreedMemoryWatch watch({kAccount, nameAsTyped, kPassword}, {account, password});
         ConnectByPppoe();
         ASSERT_TRUE(SessionValid());
         ClickText(GetString(str::kNetCancel));

@@ -156,6 +156,7 @@ TEST_F(Expressions, AFaultyOneFailsAndHasNoValue) {
         {{S(C::kLong), Op(efi::IfrOp::ToUpper)}, Status::OutOfResources},
         {{S(C::kTooLong), Op(Length)}, Status::OutOfResources},
         {{N(C::kTooLong), Op(StringRef2)}, Status::OutOfResources},
+        {{N(4), Op(QuestionRef3, StringId{C::kTooLong})}, Status::OutOfResources},
     };
     for (const auto& [program, status] : cases) {
         SCOPED_TRACE(testing::PrintToString(program));
@@ -218,6 +219,9 @@ TEST_F(Expressions, OneThatWouldRunLongFailsSoon) {
     EXPECT_EQ(Evaluate({S(C::kLong), S(C::kHello), N(0), With(Find, 1)}), Status::Success);
     EXPECT_EQ(result, V::Number(kAllOnes));
     EXPECT_EQ(Evaluate({S(C::kPattern), S(C::kHello), nearly, Op(Catenate), Op(Match)}), Status::Success);
+    EXPECT_EQ(result, kTrue);
+    const Bytes star = Join({S(C::kPattern), N(1), N(1), Op(Mid)});
+    EXPECT_EQ(Evaluate({star, S(C::kLo), Op(Catenate), star, Op(Catenate), nearly, Op(Match)}), Status::Success);
     EXPECT_EQ(result, kTrue);
 }
 
