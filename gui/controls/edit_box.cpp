@@ -162,6 +162,8 @@ std::optional<char16_t> CEditBox::AcceptCharacter(char16_t character, EngineActi
 }
 
 bool CEditBox::TypeSpace() {
+    // A space is a character of a password like any other printable one, as the prompt that asks for it takes it.
+    if (IsPassword()) return TypeKey(EngineAction::Space);
     if (GetValueType() != GuiValueType::Text || typed_.size() >= Lengths().maximum) return false;
     StartEdit();
     typed_ += u' ';

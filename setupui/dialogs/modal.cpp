@@ -5,6 +5,7 @@
 #include "gui/core/screen.h"
 #include "platform/base/scope.h"
 #include "setupui/advanced/frame.h"
+#include "setupui/advanced/navigation.h"
 #include "setupui/advanced/tab_bar.h"
 #include "setupui/tree/binding.h"
 #include "setupui/tree/page_switch.h"
@@ -64,10 +65,14 @@ void ClosePopup() {
     ShowCurrentPage();
 }
 
+// The frame comes back on the tab that was shown, with the keys' focus in its page: on the tab title no row would be
+// drawn focused, and the arrow keys would move nothing.
 void ShowRefreshedPage() {
     RefreshMainPages();
     ShowCurrentPage();
-    if (IsAdvancedFrameShown()) FocusActiveTab();
+    if (!IsAdvancedFrameShown()) return;
+    FocusActiveTab();
+    KeepFocusOnPage();
 }
 
 }  // namespace ovani

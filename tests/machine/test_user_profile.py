@@ -191,7 +191,7 @@ def test_a_profile_of_a_preset_and_of_fan_points_at_the_charts_corner_loads_back
     # The optimized defaults put back the Normal preset and the factory curves; the profile brings all of it back.
     machine.press_and_settle("f5")
     machine.press_and_settle("enter")
-    select_tab(machine, "Boot", "left")  # from the tab bar, where the defaults leave the focus, to a tab's rows
+    select_tab(machine, "Boot", "left")  # to another tab, and back to Tools by the way that opens the profile page
     open_profile_page(machine)
     answer(machine)
     machine.press("enter")

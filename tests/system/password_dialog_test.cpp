@@ -136,6 +136,17 @@ TEST_F(PasswordDialog, KeysTypedFasterThanTheScreenAllReachTheFields) {
     EXPECT_EQ(Stored(), Encoded(u"BETTER"));
 }
 
+// The prompt at the start takes every printable character, so the dialog must keep each of them too, or the password
+// that it stores is not the one the user typed, and cannot be typed to get in.
+TEST_F(PasswordDialog, KeepsSpacesAndSignsThatAreTypedIntoAField) {
+    EnterSetup();
+    EnterRow(u"Security");
+    Answer({u"my pass", u"my pass"});
+    EXPECT_EQ(Stored(), Encoded(u"MY PASS"));
+    Answer({u"my pass", u" a-b+c ", u" a-b+c "});
+    EXPECT_EQ(Stored(), Encoded(u" A-B+C "));
+}
+
 TEST_F(PasswordDialog, WhatIsTypedIsWipedBeforeItsMemoryGoes) {
     EnterSetup();
     EnterRow(u"Security");

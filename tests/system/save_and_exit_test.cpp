@@ -118,6 +118,29 @@ TEST_F(SaveAndExit, F2TakesBackTheEditsAndF5LoadsDefaultsWithoutStoringThem) {
     EXPECT_TRUE(ShowsText(u"F10: Save"));
 }
 
+// The page is shown again with the row that had the focus, drawn focused with its help, and the arrows go on from it.
+TEST_F(SaveAndExit, DefaultsAndPreviousValuesLeaveTheFocusOnTheRowThatHadIt) {
+    EnterSetup();
+    for (const fake::Key key : {kF5, kF2}) {
+        for (const auto& [tab, row, help, next] :
+             {std::tuple{u"Tools", u"OVANI User Profile", u"Loads or saves all settings", u"Variable Store Usage"},
+              std::tuple{u"Exit", u"Load Optimized Defaults", u"Sets everything but", u"Save Changes & Reset"}}) {
+            SCOPED_TRACE(ToUtf8(tab));
+            OpenTab(tab);
+            FocusRow(row);
+            firmware.Press(key);
+            ClickText(u"Ok");
+            EXPECT_EQ(FocusedRow(), row);
+            const auto texts = VisibleTexts();
+            const std::u16string_view start = help;
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [start](const VisibleText& text) { return text.text.starts_with(start); }));
+            firmware.Press(fake::kDown);
+            EXPECT_EQ(FocusedRow(), next);
+        }
+    }
+}
+
 TEST_F(SaveAndExit, ARefusedOrFailedSaveStaysInSetupWithTheEdits) {
     for (const bool storeFull : {false, true}) {
         SCOPED_TRACE(storeFull ? "store full" : "no-submit condition");
