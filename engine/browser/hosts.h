@@ -18,6 +18,8 @@ public:
     virtual void ConfirmSaveAndExit() = 0;
     virtual void ConfirmExitWithoutSaving() = 0;
     virtual void LeaveCurrentForm() = 0;
+    /// A driver's callback may draw a message of its own on the console, which shares the display with the setup.
+    virtual void ShowAgainAfterDriver() = 0;
 
 protected:
     ~SetupHost() = default;

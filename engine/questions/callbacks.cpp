@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/browser/hosts.h"
 #include "engine/core/hooks.h"
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/setup_data.h"
@@ -94,6 +95,7 @@ Answer CallFormCallback(const Callee& callee, BrowserAction action, CallbackValu
     Request request = Request::None;
     const Status status =
         access->Callback(access, action, callee.questionId, static_cast<uint8_t>(value.Type()), value.Data(), &request);
+    if (Hosts().setup) Hosts().setup->ShowAgainAfterDriver();
     return {status, Succeeded(status) ? request : Request::None};
 }
 

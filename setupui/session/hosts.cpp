@@ -9,6 +9,7 @@
 #include "gui/controls/clock_widget.h"
 #include "gui/controls/edit_box.h"
 #include "gui/core/application.h"
+#include "gui/core/screen.h"
 #include "platform/base/protocols.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/session/features.h"
@@ -27,6 +28,10 @@ class BrowserSide final : public SetupHost {
     void ConfirmSaveAndExit() override { Confirm(msg::kSaveAndExit, ConfirmAction::SaveAndExit); }
     void ConfirmExitWithoutSaving() override { Confirm(msg::kExitWithoutSaving, ConfirmAction::ExitWithoutSaving); }
     void LeaveCurrentForm() override { ovani::LeaveCurrentForm(); }
+    // Nothing tells what the driver drew, so the whole frame is shown again on the next pass.
+    void ShowAgainAfterDriver() override {
+        if (IsSetupRunning()) GetScreen().InvalidateAll();
+    }
 
     // Drivers are also called back when there is no screen to ask on.
     static void Confirm(const MessageDescriptor& question, ConfirmAction action) {

@@ -268,6 +268,27 @@ def test_the_advanced_tab_lists_each_form_set_of_ovmf_once_and_each_opens(machin
         assert opened_pages(machine)[-1] == ("10010", "Advanced")
 
 
+CONSOLE_BLUE = (0, 0, 0x98)  # the background of the platform's own text-mode message box
+
+
+def console_blue_pixels(screen):
+    return sum(colour == CONSOLE_BLUE for colour in screen.getdata())
+
+
+def test_a_message_box_that_another_driver_draws_on_the_console_is_gone_once_it_is_answered(machine):
+    open_setup(machine)
+    machine.press_and_settle("right", "right", box=PAGE)
+    open_row(machine, "HTTP Boot Configuration")
+    focus_row(machine, "Boot URI")
+    machine.type_in_bursts("ftp://x\r")
+    machine.wait_until(lambda: console_blue_pixels(machine.screenshot()), "the driver's message box")
+    machine.screenshot("setup-driver-message-box")
+    machine.press("enter")
+    after = machine.settled_screen(name="setup-driver-message-box-answered")
+    assert console_blue_pixels(after) == 0
+    assert focused_rows(machine)[-1] == "Boot URI"
+
+
 PLATFORM = "OVMF Platform Configuration"
 KEPT_RESOLUTION = (541, 158, 790, 187)  # the platform driver's text of the resolution it keeps
 

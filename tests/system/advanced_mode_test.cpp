@@ -5,8 +5,10 @@
 #include "engine/hii/languages.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "gui/core/screen.h"
 #include "include/main_formset.h"
 #include "platform/base/events.h"
+#include "platform/base/services.h"
 #include "platform/base/strings.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/questions/form_ids.h"
@@ -205,6 +207,37 @@ TEST_F(OtherDriver, ItsCallbackMayApplyTheFormAndLeaveIt) {
     EnterRow(u"Apply Adapter Settings");
     EXPECT_EQ(firmware.variables.Get<SampleAdapter>().level, 77);
     EXPECT_EQ(FocusedRow(), u"Sample Adapter");
+}
+
+// The platform's text console draws on the display that the setup shows, so a driver's own message box lands on the
+// setup's frame. Once the driver is done, the frame is the setup's alone again.
+TEST_F(OtherDriver, WhatItsCallbackDrawsOnTheConsoleIsGoneWhenItReturns) {
+    constexpr size_t kLeft = 192, kTop = 320, kWidth = 640, kHeight = 96;
+    const auto drawMessage = [this](const board::CallbackRequest&) {
+        efi::SimpleTextOutputProtocol* console = System().conOut;
+        console->SetCursorPosition(console, 24, 14);
+        console->OutputString(console, u"ERROR: Unsupported URI!");
+        // What the platform's console puts into the frame buffer for those cells.
+        efi::BltPixel box{.blue = 0xA0, .green = 0x10, .red = 0x20, .reserved = 0};
+        efi::GraphicsOutputProtocol* output = &firmware.graphics.protocol;
+        output->Blt(output, &box, efi::BltOperation::VideoFill, 0, 0, kLeft, kTop, kWidth, kHeight, 0);
+        return Status::InvalidParameter;
+    };
+    sample.On(SampleQuestion::Label, BrowserAction::Changing, drawMessage);
+    OpenItsPage();
+    TypeIntoRow(u"Adapter Label", u"ftp://x");
+    ASSERT_TRUE(firmware.console.Shows(u"ERROR: Unsupported URI!"));
+    EXPECT_EQ(TextRightOf(u"Adapter Label"), u"first");
+
+    const kit2d::Bitmap& frame = GetScreen().GetBitmap();
+    size_t foreign = 0;
+    for (size_t y = kTop; y < kTop + kHeight; ++y) {
+        for (size_t x = kLeft; x < kLeft + kWidth; ++x) {
+            const int column = static_cast<int>(x), row = static_cast<int>(y);
+            foreign += firmware.graphics.Pixel(x, y) != (frame.At(column, row) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(foreign, 0u);
 }
 
 TEST_F(OtherDriver, ARefreshEventShowsTheNewValue) {

@@ -44,6 +44,7 @@ public:
     void ConfirmSaveAndExit() override {}
     void ConfirmExitWithoutSaving() override {}
     void LeaveCurrentForm() override {}
+    void ShowAgainAfterDriver() override {}
 
     int openings = 0;
 };

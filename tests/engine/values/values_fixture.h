@@ -65,6 +65,7 @@ public:
     void ConfirmSaveAndExit() override { log += "save?"; }
     void ConfirmExitWithoutSaving() override { log += "exit?"; }
     void LeaveCurrentForm() override { log += "leave"; }
+    void ShowAgainAfterDriver() override {}
 
     bool running = false;
     std::function<Status()> onRun;
