@@ -40,6 +40,15 @@ File ReplaceVolumeFile(const VolumeList& volumes, std::u16string_view path) {
     return OpenVolumeFile(volumes, path, FileAccess::Create);
 }
 
+Replacement ReplaceVolumeFileWhole(const VolumeList& volumes, std::u16string_view path, ByteSpan contents,
+                                   const ReplaceOptions& options) {
+    const size_t start = path.find(u'\\');
+    if (start == path.npos) return {Status::InvalidParameter, true};
+    const File root = OpenVolumeFile(volumes, path.substr(0, start), FileAccess::Read);
+    if (!root) return {Status::NotFound, true};
+    return ReplaceFileWhole(root, path.substr(start), contents, options);
+}
+
 Bytes ReadWholeFile(File& file, size_t maxSize) {
     FileDetails details;
     if (Failed(file.Seek(0)) || Failed(file.GetDetails(details)) || details.size > maxSize) return {};

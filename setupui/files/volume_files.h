@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/file_replace.h"
 #include "platform/base/files.h"
 #include "setupui/files/volumes.h"
 
@@ -21,6 +22,10 @@ enum class FileAccess : uint64_t {
 File OpenVolumeFile(const VolumeList& volumes, std::u16string_view path, FileAccess access);
 /// Creates an empty file, in the place of any that exists.
 File ReplaceVolumeFile(const VolumeList& volumes, std::u16string_view path);
+
+/// Replaces the file at `path` whole (see ReplaceFileWhole); a volume that cannot be opened refuses it.
+[[nodiscard]] Replacement ReplaceVolumeFileWhole(const VolumeList& volumes, std::u16string_view path, ByteSpan contents,
+                                                 const ReplaceOptions& options = {});
 
 /// Empty on any failure, and for a file of more than `maxSize` bytes.
 Bytes ReadWholeFile(File& file, size_t maxSize);

@@ -232,54 +232,14 @@ std::optional<Bytes> SavedProfile() {
 
 enum class WriteResult { Written, NotCreated, Failed };
 
-/// How many names beside a file are tried for its trial copy.
-constexpr int kTrialNames = 10;
-
-bool VolumeFileExists(std::u16string_view path) {
-    return static_cast<bool>(OpenVolumeFile(Volumes(), path, FileAccess::Read));
-}
-
-/// A name beside `path` that no file has, so that the trial overwrites nothing of the user's. It keeps no profile
-/// extension, so a trial left by a power cut is never listed. None when every name is taken.
-std::optional<std::u16string> TrialPath(const std::u16string& path) {
-    const std::u16string stem = path.substr(0, path.rfind(u'.'));
-    for (int number = 0; number < kTrialNames; ++number) {
-        std::u16string trial = Format(u"%s.~%d", stem, number);
-        if (!VolumeFileExists(trial)) return trial;
-    }
-    return std::nullopt;
-}
-
-/// Writes a whole file under `path`, which `file` then holds open; the partial file goes after a failure.
-WriteResult WriteNew(const std::u16string& path, ByteSpan contents, File& file) {
-    file = ReplaceVolumeFile(Volumes(), path);
-    if (!file) return WriteResult::NotCreated;
-    if (Failed(WriteWholeFile(file, contents))) {
-        (void)file.Delete();
-        return WriteResult::Failed;
-    }
-    return WriteResult::Written;
-}
-
-/// Writes the whole file at `path`. The bytes go to a trial file beside it first, and the file that was there goes
-/// only once the trial holds them all: at every moment the drive keeps one whole copy, the old or the new.
+/// Writes the whole file at `path`, which keeps the file that was there until the new one stands. A trial left by a
+/// power cut keeps no profile extension, so it is never listed.
 WriteResult WriteReplacing(const std::u16string& path, ByteSpan contents) {
-    const auto trialPath = TrialPath(path);
-    if (!trialPath) return WriteResult::Failed;
-    File file;
-    if (const WriteResult trial = WriteNew(*trialPath, contents, file); trial != WriteResult::Written) return trial;
-    if (File old = OpenVolumeFile(Volumes(), path, FileAccess::Create); old && Failed(old.Delete())) {
-        (void)file.Delete();
-        return WriteResult::Failed;
-    }
-    if (Succeeded(file.Rename(std::u16string_view(path).substr(path.rfind(u'\\') + 1)))) return WriteResult::Written;
-
-    // A file system that cannot rename gets the bytes written again under the name; until they stand there, the
-    // trial is the one copy of them.
-    File named;
-    const WriteResult result = WriteNew(path, contents, named);
-    if (result == WriteResult::Written) (void)file.Delete();
-    return result;
+    const Replacement replaced = ReplaceVolumeFileWhole(
+        Volumes(), path, contents,
+        {.trialDropsExtension = true, .rewriteWithoutRename = true, .logTag = "profile: replacing"});
+    if (Succeeded(replaced.status)) return WriteResult::Written;
+    return replaced.refused ? WriteResult::NotCreated : WriteResult::Failed;
 }
 
 void Saved(const std::u16string& path, WriteResult result) {

@@ -1,6 +1,7 @@
 """The user-profile page on the real machine, opened from the board's tools tab: a profile saved to a USB stick and
-loaded back over a saved change, the settings list written beside it, another board's profile refused, and a profile
-of what the easy mode and the fan page store at their extremes loaded back whole."""
+loaded back over a saved change, the settings list written beside it, another board's profile refused, a save over a
+read-only profile refused with nothing left beside it, and a profile of what the easy mode and the fan page store at
+their extremes loaded back whole."""
 
 import re
 import struct
@@ -131,6 +132,39 @@ def test_a_profile_is_saved_loaded_back_over_a_change_and_another_boards_is_refu
     assert re.match(r"\ufeff\[\d{2,4}/\d\d/\d\d \d\d:\d\d:\d\d\]\r\n", text)
     assert "\r\nPerformance Boost [Disabled]\r\n" in text
     assert stick.read("other.CMO") == another_boards_profile()
+
+
+def test_a_save_over_a_read_only_profile_is_refused_and_leaves_the_stick_as_it_was(machine):
+    """FAT refuses to write a read-only file: each try says so, and no trial copy is left beside it, however often."""
+    stick = machine.add_stick({"locked.CMO": another_boards_profile()})
+    stick.make_read_only("locked.CMO")
+    before = stick.list()
+    open_setup(machine)
+    open_profile_page(machine)
+    for _ in range(11):  # more tries than there are trial names
+        answer(machine, "f2")
+        machine.type("locked")
+        machine.press("enter")
+        machine.wait_for_log(r"^profile: saving fs\d+:\\locked\.CMO: 1")
+        machine.wait_for_log("^profile: box OVANI User Profile: USB flash drive with NTFS format is not supported.")
+        machine.settled_screen(name="profile-read-only-refused")
+        answer(machine)
+    # Beside it, a profile under the longest name that the box takes, with signs and a space, saved twice and loaded.
+    name = "Brask-M100+OC tuned1"
+    for _ in range(2):
+        save_as(machine, "f2", name, f"{name}.CMO")
+        machine.screenshot("profile-saved-beside-read-only")
+        answer(machine)
+    machine.screenshot("profile-folder-after-saves")
+    answer(machine, "down")
+    answer(machine)
+    machine.press("enter")
+    machine.wait_for_log(rf"^profile: loaded {re.escape(name)}\.CMO, \d+ bytes: 0")
+    machine.stop()
+
+    assert sorted(stick.list()) == sorted(before + [f"{name}.CMO"])
+    assert stick.read("locked.CMO") == another_boards_profile()
+    assert stick.read(f"{name}.CMO").startswith(b"OVPROFIL")
 
 
 def drag_lower_point(machine, fan_y_percent, to):

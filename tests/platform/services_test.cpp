@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/events.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/files.h"
 #include "platform/base/firmware_file.h"
 #include "platform/base/hob.h"
@@ -141,6 +142,38 @@ TEST_F(Services, RenamesAFileInItsFolderButNotOverAnother) {
     EXPECT_EQ(drive.files.Find(u"docs\\trial.new"), nullptr);
     EXPECT_EQ(*drive.files.Find(u"docs\\mine.CMO"), (Bytes{7, 8, 9}));
     EXPECT_EQ(*drive.files.Find(u"docs\\taken.CMO"), Bytes{1});
+    EXPECT_EQ(drive.files.OpenFiles(), 0U);
+}
+
+// A file replaced whole in a folder of its drive: the trial lies beside it in that folder and takes no file of the
+// user's, and a file that cannot be replaced is refused before anything is written.
+TEST_F(Services, ReplacesAFileWholeInItsFolderAndRefusesOneThatCannotBe) {
+    const auto ascii = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+    fake::Drive& drive = firmware.AddUsbDrive();
+    drive.files.Put(u"docs\\mine.CMO", ascii("OLD"));
+    drive.files.Put(u"docs\\mine.~0", ascii("USER"));
+    drive.files.Put(u"docs\\locked.CMO", ascii("LOCKED"));
+    drive.files.MakeReadOnly(u"docs\\locked.CMO");
+    {
+        File root;
+        ASSERT_EQ(File::OpenRoot(drive.partition.handle, root), Status::Success);
+        const ReplaceOptions options{.trialDropsExtension = true};
+        EXPECT_EQ(ReplaceFileWhole(root, u"\\docs\\mine.CMO", ascii("NEW"), options).status, Status::Success);
+        EXPECT_EQ(*drive.files.Find(u"docs\\mine.CMO"), ascii("NEW"));
+        const Replacement locked = ReplaceFileWhole(root, u"\\docs\\locked.CMO", ascii("NEW"), options);
+        EXPECT_EQ(locked.status, Status::AccessDenied);
+        EXPECT_TRUE(locked.refused);
+
+        // A drive that cannot rename has the bytes written again under the name.
+        drive.files.renameFailure = Status::Unsupported;
+        EXPECT_EQ(ReplaceFileWhole(root, u"\\docs\\mine.CMO", ascii("NEWER"), {.rewriteWithoutRename = true}).status,
+                  Status::Success);
+    }
+    EXPECT_THAT(drive.files.List(), ElementsAre(u"docs"));
+    EXPECT_THAT(drive.files.List(u"docs"), testing::UnorderedElementsAre(u"mine.CMO", u"mine.~0", u"locked.CMO"));
+    EXPECT_EQ(*drive.files.Find(u"docs\\mine.CMO"), ascii("NEWER"));
+    EXPECT_EQ(*drive.files.Find(u"docs\\mine.~0"), ascii("USER"));
+    EXPECT_EQ(*drive.files.Find(u"docs\\locked.CMO"), ascii("LOCKED"));
     EXPECT_EQ(drive.files.OpenFiles(), 0U);
 }
 

@@ -490,6 +490,85 @@ TEST_F(UserProfile, ASaveTouchesNoOtherFileAndAlwaysLeavesAWholeProfile) {
     EXPECT_EQ(*stick.files.Find(u"mine.new"), Ascii("USER"));
 }
 
+// A profile or a settings list that cannot be replaced is refused before anything is written: the box says that the
+// drive cannot be written, and the drive keeps the same files however often the user tries.
+TEST_F(UserProfile, ARefusedSaveLeavesTheDriveAsItWas) {
+    const struct {
+        const char* what;
+        fake::Key key;
+        std::u16string_view name, file;
+        bool folder;
+    } cases[] = {
+        {"a read-only profile", kF2, u"mine", u"mine.CMO", false},
+        {"a read-only settings list", kCtrlF2, u"list", u"list_setting.txt", false},
+        {"a folder of the profile's name", kF2, u"old", u"old.CMO", true},
+    };
+    fake::Drive& stick = firmware.AddUsbDrive();
+    for (const auto& c : cases) {
+        if (c.folder) {
+            stick.files.Put(std::u16string(c.file) + u"\\notes.txt", Ascii("NOTES"));
+        } else {
+            stick.files.Put(c.file, Ascii("BRASK-OLD"));
+            stick.files.MakeReadOnly(c.file);
+        }
+    }
+    const std::vector<std::u16string> before = stick.files.List();
+    EnterSetup();
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // More tries than there are trial names.
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            SaveAs(c.key, c.name);
+            ASSERT_TRUE(ShowsText(u"USB flash drive with NTFS format is not supported.")) << attempt;
+            Answer();
+        }
+        EXPECT_EQ(stick.files.List(), before);
+        const Bytes* kept =
+            stick.files.Find(c.folder ? std::u16string(c.file) + u"\\notes.txt" : std::u16string(c.file));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(*kept, Ascii(c.folder ? "NOTES" : "BRASK-OLD"));
+    }
+    EXPECT_EQ(stick.files.OpenFiles(), 0u);
+}
+
+// The longest name that the box takes, names with the signs and spaces that a file name may hold, and ten saves in a
+// row under one name: each is saved under the name typed and loads back.
+TEST_F(UserProfile, AProfileSavedUnderAnyNameTheBoxTakesLoadsBack) {
+    fake::Drive& stick = firmware.AddUsbDrive();
+    EnterSetup();
+    const std::u16string_view names[] = {u"Brask-M100+OC tuned1", u"a b", u"mine"};
+    const int saves[] = {1, 1, 10};
+    std::vector<std::u16string> files;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(ToUtf8(names[i]));
+        const std::u16string file = std::u16string(names[i]) + u".CMO";
+        files.push_back(file);
+        ASSERT_EQ(Tuner(), u"Auto");
+        Open();
+        for (int save = 0; save < saves[i]; ++save) {
+            SaveAs(kF2, names[i]);
+            ASSERT_TRUE(ShowsText(u"BIOS settings saved: fs0:\\" + file)) << save;
+            Answer();
+        }
+        Leave();
+        EXPECT_EQ(stick.files.List(), files);
+
+        OpenTab(u"Tuning");
+        ChooseOption(u"Overclock Tuner", u"Manual");
+        // The newest file is the last row of the folder.
+        Open();
+        Answer(fake::kEnd);
+        Answer();
+        Answer();
+        EXPECT_TRUE(ShowsText(u"BIOS settings loaded successfully!"));
+        Answer();
+        Leave();
+        EXPECT_THAT(firmware.debugLog, testing::HasSubstr("profile: loaded " + ToUtf8(file)));
+        EXPECT_EQ(Tuner(), u"Auto");
+    }
+}
+
 TEST_F(UserProfile, ASecondCallWhileThePageRunsIsRefusedAndNoToLeavingKeepsIt) {
     firmware.AddUsbDrive();
     EnterSetup();

@@ -27,7 +27,14 @@ TABLET_RANGE = 32768
 
 KEY_NAMES = {"enter": "ret", "del": "delete", "plus": "kp_add", "pageup": "pgup", "pagedown": "pgdn", "space": "spc"}
 CHARACTER_KEYS = {
-    "\r": "ret", " ": "spc", ".": "dot", "-": "minus", "/": "slash", "_": "shift+minus", ":": "shift+semicolon"
+    "\r": "ret",
+    " ": "spc",
+    ".": "dot",
+    "-": "minus",
+    "+": "shift+equal",
+    "/": "slash",
+    "_": "shift+minus",
+    ":": "shift+semicolon",
 }
 
 
