@@ -2,6 +2,7 @@
 
 #include "include/engine_variable_index.h"
 #include "platform/base/variables.h"
+#include "platform/base/work_meter.h"
 
 namespace ovani {
 namespace {
@@ -19,11 +20,44 @@ uint16_t LoadOptionEntry::LegacyDeviceType() const {
     return IsLegacy() ? ByteReader(devicePath.First()->data).U16() : 0;
 }
 
+// An option listed twice is found by its first place, as a scan from the front would find it.
+void LoadOptionList::Reindex() {
+    positions.clear();
+    for (size_t place = 0; place < options.size(); ++place) positions.try_emplace(options[place].number, place);
+    CountWork(options.size());
+}
+
 LoadOptionEntry* LoadOptionList::Find(uint16_t number) {
-    for (LoadOptionEntry& option : options) {
-        if (option.number == number) return &option;
+    if (positions.size() != options.size()) Reindex();
+    CountWork();
+    auto at = positions.find(number);
+    if (at != positions.end() && (at->second >= options.size() || options[at->second].number != number)) {
+        Reindex();
+        at = positions.find(number);
     }
-    return nullptr;
+    return at == positions.end() ? nullptr : &options[at->second];
+}
+
+LoadOptionEntry& LoadOptionList::Add(LoadOptionEntry option) {
+    if (positions.size() == options.size()) positions.try_emplace(option.number, options.size());
+    return options.emplace_back(std::move(option));
+}
+
+void LoadOptionList::Remove(const LoadOptionEntry& option) {
+    options.erase(options.begin() + (&option - options.data()));
+    Reindex();
+}
+
+bool OptionNumberSet::Insert(uint16_t number) {
+    CountWork();
+    const bool added = !bits_[number];
+    bits_[number] = true;
+    return added;
+}
+
+bool OptionNumberSet::Has(uint16_t number) const {
+    CountWork();
+    return bits_[number];
 }
 
 std::u16string LoadOptionList::VariableName(uint16_t number) const { return OptionVariableName(prefix, number); }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/load_option.h"
@@ -40,11 +41,32 @@ struct LoadOptionList {
     /// Deleted in setup: a save deletes their variables, a discard brings them back.
     std::vector<LoadOptionEntry> deleted{};
 
+    /// Where each number lies in `options`, so that a look-up costs the same for the first option as for the last.
+    /// `Add` and `Remove` keep it; `Find` builds it again when `options` changed behind their back.
+    std::unordered_map<uint16_t, size_t> positions{};
+
     LoadOptionEntry* Find(uint16_t number);
+    /// Appends an option whose number the list does not hold yet.
+    LoadOptionEntry& Add(LoadOptionEntry option);
+    void Remove(const LoadOptionEntry& option);
     /// "Boot0003".
     std::u16string VariableName(uint16_t number) const;
     /// The order as it is in NVRAM; empty when absent.
     std::vector<uint16_t> StoredOrder() const;
+
+private:
+    void Reindex();
+};
+
+/// Option numbers seen, one bit for each: an order may name any of them, and its lists are checked entry by entry.
+class OptionNumberSet {
+public:
+    /// False when it was there already.
+    bool Insert(uint16_t number);
+    bool Has(uint16_t number) const;
+
+private:
+    std::vector<bool> bits_ = std::vector<bool>(UINT16_MAX + 1);
 };
 
 LoadOptionList& BootOptions();

@@ -150,7 +150,7 @@ Status SaveOrder(uint32_t variable) {
 
 void RestoreDeletedOptions() {
     for (LoadOptionList* list : {&BootOptions(), &DriverOptions()}) {
-        for (LoadOptionEntry& option : list->deleted) list->options.push_back(std::move(option));
+        for (LoadOptionEntry& option : list->deleted) list->Add(std::move(option));
         list->deleted.clear();
     }
 }

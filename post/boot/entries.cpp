@@ -6,6 +6,7 @@
 #include "engine/forms/ifr_accessors.h"
 #include "engine/hii/strings.h"
 #include "engine/variables/cache.h"
+#include "platform/base/work_meter.h"
 #include "post/boot/order.h"
 #include "strings/boot_manager.h"
 
@@ -14,25 +15,28 @@ namespace {
 
 std::vector<uint16_t> EditedBootOrder() { return OrderFromBytes(VariableReadCached(var::kBootOrder)); }
 
-template <typename T>
-bool Contains(const std::vector<T>& elements, std::type_identity_t<T> element) {
+bool Contains(const std::vector<uint16_t>& elements, uint16_t element) {
+    CountWork(elements.size());
     return std::find(elements.begin(), elements.end(), element) != elements.end();
 }
 
 // Every option once. Those that the edit copy does not name take the places of its markers, and then go last.
 std::vector<const LoadOptionEntry*> OptionsInBootOrder() {
     const std::vector<uint16_t> order = EditedBootOrder();
+    OptionNumberSet named;
+    for (const uint16_t number : order) named.Insert(number);
     std::vector<const LoadOptionEntry*> unnamed;
     for (const LoadOptionEntry& option : BootOptions().options) {
-        if (!Contains(order, option.number)) unnamed.push_back(&option);
+        if (!named.Has(option.number)) unnamed.push_back(&option);
     }
 
     std::vector<const LoadOptionEntry*> options;
+    OptionNumberSet taken;
     auto nextUnnamed = unnamed.begin();
     for (const uint16_t number : order) {
         const LoadOptionEntry* option = FindBootOption(number);
         if (number == BootOptions().disabledMarker && nextUnnamed != unnamed.end()) option = *nextUnnamed++;
-        if (option && !Contains(options, option)) options.push_back(option);
+        if (option && taken.Insert(option->number)) options.push_back(option);
     }
     options.insert(options.end(), nextUnnamed, unnamed.end());
     return options;
@@ -73,15 +77,22 @@ uint16_t CountBootEntries() { return static_cast<uint16_t>(BootEntries().size())
 
 std::optional<std::u16string> GetBootEntryName(size_t position) {
     const std::optional<BootEntry> entry = BootEntryAt(position);
-    if (!entry || IsFilteredOut(*entry->option)) return std::nullopt;
-    return entry->Name();
+    return entry ? GetBootEntryName(*entry) : std::nullopt;
+}
+
+std::optional<std::u16string> GetBootEntryName(const BootEntry& entry) {
+    if (IsFilteredOut(*entry.option)) return std::nullopt;
+    return entry.Name();
 }
 
 bool IsBootEntryDisabled(size_t position, OrderState state) {
     const std::optional<BootEntry> entry = BootEntryAt(position);
-    if (!entry) return false;
-    return entry->legacyDevice ? IsLegacyDeviceDisabled(*entry->option, *entry->legacyDevice, state)
-                               : IsBootOptionDisabled(*entry->option, state);
+    return entry && IsBootEntryDisabled(*entry, state);
+}
+
+bool IsBootEntryDisabled(const BootEntry& entry, OrderState state) {
+    return entry.legacyDevice ? IsLegacyDeviceDisabled(*entry.option, *entry.legacyDevice, state)
+                              : IsBootOptionDisabled(*entry.option, state);
 }
 
 bool IsBootOptionDisabled(const LoadOptionEntry& option, OrderState state) {

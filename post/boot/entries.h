@@ -23,11 +23,14 @@ uint16_t CountBootEntries();
 
 /// Nothing for a position beyond the list, and for an option that is filtered out as hidden.
 std::optional<std::u16string> GetBootEntryName(size_t position);
+/// The same for an entry of BootEntries(), so that a list of every entry takes one pass over them.
+std::optional<std::u16string> GetBootEntryName(const BootEntry& entry);
 
 /// Whether to go by what was saved, or by what the user has edited since.
 enum class OrderState : uint8_t { Saved, Edited };
 
 bool IsBootEntryDisabled(size_t position, OrderState state = OrderState::Saved);
+bool IsBootEntryDisabled(const BootEntry& entry, OrderState state = OrderState::Saved);
 bool IsBootOptionDisabled(const LoadOptionEntry& option, OrderState state);
 bool IsLegacyDeviceDisabled(const LoadOptionEntry& option, size_t device, OrderState state);
 

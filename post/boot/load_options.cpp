@@ -19,6 +19,7 @@ class OptionLoader {
 public:
     explicit OptionLoader(LoadOptionList& list) : list_(list) {
         list_.options.clear();
+        list_.positions.clear();
         list_.deleted.clear();
     }
 
@@ -26,7 +27,7 @@ public:
         Bytes variable;
         if (list_.Find(number) || !Read(name, variable)) return;
         if (std::optional<LoadOption> option = LoadOption::Parse(variable)) {
-            list_.options.push_back({std::move(*option), number});
+            list_.Add({std::move(*option), number});
         } else {
             DebugPrint("%s is malformed\n", name);
         }

@@ -16,9 +16,9 @@ constexpr Guid kDriverManagerGuid = MakeGuid("C0B4FB05-15E5-4588-9FE9-B3D39C0677
 
 std::vector<uint16_t> MendedOrder(LoadOptionList& list) {
     std::vector<uint16_t> order;
-    const auto take = [&order](const LoadOptionEntry* option, bool active) {
-        if (!option || option->IsActive() != active) return;
-        if (std::find(order.begin(), order.end(), option->number) == order.end()) order.push_back(option->number);
+    OptionNumberSet taken;
+    const auto take = [&](const LoadOptionEntry* option, bool active) {
+        if (option && option->IsActive() == active && taken.Insert(option->number)) order.push_back(option->number);
     };
     for (const uint16_t number : list.StoredOrder()) take(list.Find(number), true);
     for (const LoadOptionEntry& option : list.options) take(&option, true);

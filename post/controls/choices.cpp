@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
+#include <tuple>
 
 #include "engine/boot_order/legacy_groups.h"
 #include "engine/forms/ifr_accessors.h"
@@ -9,6 +11,7 @@
 #include "engine/hii/strings.h"
 #include "engine/questions/control_values.h"
 #include "engine/variables/cache.h"
+#include "platform/base/work_meter.h"
 #include "post/boot/entries.h"
 #include "post/boot/order.h"
 #include "strings/engine.h"
@@ -18,27 +21,21 @@ namespace {
 
 enum class Subject : uint8_t { BootOption, DriverOption, LegacyDevice, Language, Disabled };
 
-// A package never gives a string id back, and the lists are built at every refresh, so each text keeps its id.
-struct NameToken {
-    efi::HiiHandle package;
-    Subject subject;
-    size_t number;
-    StringId id = kInvalidStringId;
-};
-std::vector<NameToken> nameTokens;
+// A package never gives a string id back, and the lists are built at every refresh, so each text keeps its id. Every
+// row of a boot order lists every option, so the ids are found by their key rather than by a scan.
+using NameKey = std::tuple<efi::HiiHandle, Subject, size_t>;
+std::map<NameKey, StringId> nameTokens;
 
 StringId TokenFor(efi::HiiHandle package, Subject subject, size_t number, std::u16string_view text) {
-    auto token = std::find_if(nameTokens.begin(), nameTokens.end(), [&](const NameToken& known) {
-        return known.package == package && known.subject == subject && known.number == number;
-    });
-    if (token == nameTokens.end()) token = nameTokens.insert(token, {package, subject, number});
+    CountWork();
+    StringId& token = nameTokens.try_emplace({package, subject, number}, kInvalidStringId).first->second;
 
-    const auto current = token->id == kInvalidStringId ? std::nullopt : HiiGetString(package, token->id);
-    if (current == text) return token->id;
+    const auto current = token == kInvalidStringId ? std::nullopt : HiiGetString(package, token);
+    if (current == text) return token;
     // Once there are edits, the list of changes may still show the earlier text under its id.
     const bool replace = current && !Changes().valuesChanged;
-    token->id = replace ? HiiSetStringAllLanguages(package, token->id, text) : AddStringToAllLanguages(package, text);
-    return token->id;
+    token = replace ? HiiSetStringAllLanguages(package, token, text) : AddStringToAllLanguages(package, text);
+    return token;
 }
 
 // Writes ONE_OF_OPTION opcodes as wide as the question's value.

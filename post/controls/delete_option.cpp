@@ -31,7 +31,7 @@ Status DeleteOption(LoadOptionList& list, uint16_t number, uint32_t countVariabl
 
     RemoveFromEditedOrder(list, number);
     list.deleted.push_back(std::move(*option));
-    list.options.erase(list.options.begin() + (option - list.options.data()));
+    list.Remove(*option);
     return VariableFieldSet(countVariable, 0, BytesOf(static_cast<uint16_t>(list.options.size())));
 }
 

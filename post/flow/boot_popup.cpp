@@ -84,8 +84,10 @@ Status BuildBootPopupList() {
     ScreenSetSize(kMaxScreenColumns, kMaxScreenRows);
     const uint16_t stored = ReadVariableAs<uint16_t>(kBootNowCountName, kBootNowCountGuid).value_or(2);
     popupList.clear();
+    const std::vector<BootEntry> entries = BootEntries();
     for (uint32_t position = 0; position < stored; ++position) {
-        popupList.push_back({GetBootEntryName(position).value_or(u""), position});
+        const auto name = position < entries.size() ? GetBootEntryName(entries[position]) : std::nullopt;
+        popupList.push_back({name.value_or(u""), position});
     }
     return Status::Success;
 }
@@ -97,10 +99,9 @@ void ShowBootMenuPopup() {
     if (!services) return;
     ScreenClear();
     std::vector<PopupMenuItem> items;
-    const uint16_t count = CountBootEntries();
-    for (uint16_t position = 0; position < count; ++position) {
-        const std::optional<std::u16string> name = GetBootEntryName(position);
-        const bool shown = !IsBootEntryDisabled(position) && !(FilterHiddenOptions() && (!name || name->empty()));
+    for (const BootEntry& entry : BootEntries()) {
+        const std::optional<std::u16string> name = GetBootEntryName(entry);
+        const bool shown = !IsBootEntryDisabled(entry) && !(FilterHiddenOptions() && (!name || name->empty()));
         items.push_back(
             {.text = shown ? AddStringToAllLanguages(kOwnPackage, name.value_or(u"")) : PopupMenuItem::kUnavailable});
     }
@@ -127,8 +128,8 @@ void RunTextBootPopup() {
     ScreenClearGraphics();
     ScreenClear();
     TextPopup popup;
-    for (uint16_t position = 0; position < CountBootEntries(); ++position) {
-        popup.names.push_back(ShortenedEntryName(GetBootEntryName(position).value_or(u"")));
+    for (const BootEntry& entry : BootEntries()) {
+        popup.names.push_back(ShortenedEntryName(GetBootEntryName(entry).value_or(u"")));
     }
     if (popup.names.empty()) return;
     DrawTextPopup(popup);

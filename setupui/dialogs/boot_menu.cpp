@@ -14,16 +14,16 @@
 namespace ovani {
 namespace {
 
-std::vector<size_t> EnabledPositions() {
+std::vector<size_t> EnabledPositions(const std::vector<BootEntry>& entries) {
     std::vector<size_t> positions;
-    for (size_t position = 0, count = CountBootEntries(); position < count; ++position) {
-        if (!IsBootEntryDisabled(position)) positions.push_back(position);
+    for (size_t position = 0; position < entries.size(); ++position) {
+        if (!IsBootEntryDisabled(entries[position])) positions.push_back(position);
     }
     return positions;
 }
 
 void BootChosenEntry(BoardItem& list) {
-    const std::vector<size_t> positions = EnabledPositions();
+    const std::vector<size_t> positions = EnabledPositions(BootEntries());
     const uint64_t line = list.Value().Number();
     ClosePopup();
     if (line < positions.size()) BootEntryFromSetup(positions[line]);
@@ -33,7 +33,8 @@ void BootChosenEntry(BoardItem& list) {
 
 void OpenBootMenuPopup() {
     std::vector<std::u16string> names;
-    for (const size_t position : EnabledPositions()) names.push_back(BootEntryAt(position)->Name());
+    const std::vector<BootEntry> entries = BootEntries();
+    for (const size_t position : EnabledPositions(entries)) names.push_back(entries[position].Name());
     if (names.empty()) {
         ShowGuiMessageBoxTokens(str::kBootMenu, str::kNoBootableDevices);
         return;

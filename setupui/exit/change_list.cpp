@@ -1,6 +1,7 @@
 #include "setupui/exit/change_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/expressions/conditions.h"
 #include "engine/forms/options.h"
@@ -14,6 +15,7 @@
 #include "include/main_formset.h"
 #include "platform/base/format.h"
 #include "platform/base/strings.h"
+#include "platform/base/work_meter.h"
 #include "setupui/questions/question_values.h"
 
 namespace ovani {
@@ -159,11 +161,14 @@ std::vector<std::u16string> BuildSettingsList() {
 
 std::vector<std::u16string> BuildChangeList(const VariableCache& before) {
     std::vector<std::u16string> lines;
+    std::unordered_set<std::u16string> listed;
     for (const PageRecord& page : Tables().pages) {
         if (!IsEligible(page)) continue;
         for (const ControlRecord& control : page.controls) {
             auto line = DescribeChange(control, before);
-            if (line && !IsAmong(lines, *line)) lines.push_back(std::move(*line));
+            if (!line) continue;
+            CountWork();
+            if (listed.insert(*line).second) lines.push_back(std::move(*line));
         }
     }
     return lines;

@@ -65,17 +65,34 @@ std::unique_ptr<ControlRecord> CopyControl(const ControlRecord& control, size_t 
     return copy;
 }
 
-bool IsHiddenEntry(const ControlRecord& control, VariableIndex list, size_t entry) {
+// The boot entries, taken once for all the rows of a list: each look-up by position would take them anew.
+class BootEntryList {
+public:
+    explicit BootEntryList(bool needed) : entries_(needed ? BootEntries() : std::vector<BootEntry>()) {}
+
+    std::optional<std::u16string> Name(size_t position) const {
+        return position < entries_.size() ? GetBootEntryName(entries_[position]) : std::nullopt;
+    }
+    bool IsDisabled(size_t position) const {
+        return position < entries_.size() && IsBootEntryDisabled(entries_[position]);
+    }
+
+private:
+    std::vector<BootEntry> entries_;
+};
+
+bool IsHiddenEntry(const ControlRecord& control, VariableIndex list, size_t entry, const BootEntryList& bootEntries) {
     if (!FilterHiddenOptions() || var::IsOptionEditor(control.variable)) return false;
-    if (list == var::kBootEntryCount) return !GetBootEntryName(entry);
+    if (list == var::kBootEntryCount) return !bootEntries.Name(entry);
     if (list != var::kBootOptionCount && list != var::kDriverOptionCount) return false;
     const auto& options = (list == var::kBootOptionCount ? BootOptions() : DriverOptions()).options;
     return entry < options.size() && options[entry].IsHidden();
 }
 
-bool IsDisabledEntry(const ControlRecord& control, VariableIndex list, size_t entry) {
-    const bool listsBootEntries = list == var::kBootOptionCount || list == var::kBootEntryCount;
-    return listsBootEntries && control.type != ControlType::OneOf && IsBootEntryDisabled(entry);
+bool ListsBootEntries(VariableIndex list) { return list == var::kBootOptionCount || list == var::kBootEntryCount; }
+
+bool IsDisabledEntry(const ControlRecord& control, VariableIndex list, size_t entry, const BootEntryList& bootEntries) {
+    return ListsBootEntries(list) && control.type != ControlType::OneOf && bootEntries.IsDisabled(entry);
 }
 
 void FillChoices(RowSubject& row, SpecialKind kind, size_t entry, int visibleNumber) {
@@ -136,10 +153,10 @@ bool LeadToRuntimeFormset(RowSubject& row) {
 }
 
 // False when the entry is to have no row after all.
-bool FillSpecialControlPrompt(RowSubject& row, SpecialKind kind) {
+bool FillSpecialControlPrompt(RowSubject& row, SpecialKind kind, const BootEntryList& bootEntries) {
     switch (kind) {
         case SpecialKind::BootNow:
-            row.prompt = GetBootEntryName(row.entry);
+            row.prompt = bootEntries.Name(row.entry);
             break;
         case SpecialKind::FormCallback:
             FillFromSetupTable(row);
@@ -180,14 +197,20 @@ std::vector<std::shared_ptr<const RowSubject>> ExpandControlEntries(const Contro
     const bool numbersSlots = isChoice && (list == var::kBootOptionCount || list == var::kDriverOptionCount);
     std::vector<std::shared_ptr<const RowSubject>> rows;
     const uint16_t count = CountEntries(list);
+    const BootEntryList bootEntries(count > 0 &&
+                                    (ListsBootEntries(list) || special.entry->kind == SpecialKind::BootNow));
     for (uint16_t entry = 0; entry < count; ++entry) {
-        if (IsDisabledEntry(control, list, entry) || IsHiddenEntry(control, list, entry)) continue;
+        if (IsDisabledEntry(control, list, entry, bootEntries) || IsHiddenEntry(control, list, entry, bootEntries)) {
+            continue;
+        }
         const auto id = static_cast<uint16_t>(numbersSlots ? rows.size() : entry);
         std::unique_ptr<ControlRecord> copy = CopyControl(control, *idOffset, id);
         RowSubject row{.control = *copy, .copy = std::move(copy), .entry = id};
 
         if (isChoice) FillChoices(row, special.entry->kind, entry, static_cast<int>(rows.size()) + 1);
-        if (control.type == ControlType::Ref && !FillSpecialControlPrompt(row, special.entry->kind)) continue;
+        if (control.type == ControlType::Ref && !FillSpecialControlPrompt(row, special.entry->kind, bootEntries)) {
+            continue;
+        }
         rows.push_back(std::make_shared<RowSubject>(std::move(row)));
     }
     return rows;

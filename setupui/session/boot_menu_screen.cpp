@@ -14,11 +14,12 @@ namespace ovani {
 namespace {
 
 std::vector<PopupMenuItem> BootMenuItems() {
-    std::vector<PopupMenuItem> items(CountBootEntries());
-    for (size_t position = 0; position < items.size(); ++position) {
-        const std::optional<std::u16string> name = GetBootEntryName(position);
-        const bool available = name && !IsBootEntryDisabled(position);
-        items[position].text = available ? AddStringToAllLanguages(kOwnPackage, *name) : PopupMenuItem::kUnavailable;
+    std::vector<PopupMenuItem> items;
+    for (const BootEntry& entry : BootEntries()) {
+        const std::optional<std::u16string> name = GetBootEntryName(entry);
+        const bool available = name && !IsBootEntryDisabled(entry);
+        items.push_back(
+            {.text = available ? AddStringToAllLanguages(kOwnPackage, *name) : PopupMenuItem::kUnavailable});
     }
     items.push_back({.text = str::kEnterSetup});
     return items;

@@ -305,15 +305,14 @@ void ShowBbsPage() {
     if (!pages.bbsPage) {
         ItemNode& page = BuildPage(kBbsRows);
         ItemNode& list = *FindNodeById(page, kEntries);
-        for (size_t position = 0, count = CountBootEntries(); position < count; ++position) {
-            const auto entry = BootEntryAt(position);
-            if (!entry) continue;
+        const std::vector<BootEntry> entries = BootEntries();
+        for (size_t position = 0; position < entries.size(); ++position) {
             AppendRow(list, {.control = Type::Button,
                              .style = {&kOptionStyle},
                              .tag = static_cast<uint32_t>(position),
                              .item = MakeItem<EntryButton>})
                 .Board()
-                .SetValue(entry->Name());
+                .SetValue(entries[position].Name());
         }
         pages.bbsPage = page;
     }

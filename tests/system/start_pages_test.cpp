@@ -3,11 +3,13 @@
 
 #include <cstring>
 
+#include "platform/base/format.h"
 #include "platform/base/load_option.h"
 #include "post/boot/load_options.h"
 #include "setupui/session/features.h"
 #include "setupui/start/start_pages.h"
 #include "tests/setupui/setup_user.h"
+#include "tests/support/work_meter.h"
 #include "tests/system/system_fixture.h"
 
 namespace ovani::test {
@@ -180,6 +182,51 @@ TEST_F(StartPages, TheBbsTileListsEveryBootEntryDisabledOnesToo) {
     firmware.Press(fake::kEnter);
     WaitForRest();
     EXPECT_TRUE(ShowsText(u"Drag a tile to give it another place."));
+}
+
+// A machine may hold thousands of options.
+class ManyOptions : public StartPages {
+protected:
+    /// Setup opened over that many options, and the work of what it is then asked to show.
+    template <typename Show>
+    uint64_t StepsToShow(uint16_t count, Show show) {
+        std::vector<uint16_t> order;
+        for (uint16_t number = 1; number <= count; ++number) {
+            const LoadOption option{kLoadOptionActive, Format(u"Disk %d", number), DevicePath().AppendFile(u"\\a.efi")};
+            firmware.variables.Put(OptionVariableName(u"Boot", number), efi::kGlobalVariableGuid, option.ToVariable());
+            order.push_back(number);
+        }
+        firmware.variables.Put(u"BootOrder", efi::kGlobalVariableGuid, BytesOfElements(order));
+        firmware.Start([] { (void)EnumerateLoadOptions(); });
+        EnterSetup();
+        const uint64_t steps = StepsOf(show);
+        EXPECT_TRUE(ShowsText(u"Disk 1"));
+        CloseSetup();
+        return steps;
+    }
+};
+
+// Each tile of the Boot Order page finds its option by number, and the BBS page takes the boot entries once for all
+// its buttons, so ten times the options cost about ten times the work.
+TEST_F(ManyOptions, TheBootOrderAndBbsPagesTakeWorkInLineWithThem) {
+    const auto show = [] {
+        Features().showBootOrderPage();
+        WaitForRest();
+        Features().showBbsPage();
+        WaitForRest();
+    };
+    const uint64_t small = StepsToShow(20, show);
+    const uint64_t large = StepsToShow(200, show);
+    EXPECT_LE(large, 12 * small);
+}
+
+// Each row of the boot order lists every option, which grows with the square of the options; finding the name of
+// an option for a row adds no further factor.
+TEST_F(ManyOptions, TheBootTabTakesWorkInLineWithItsRowsTimesTheOptions) {
+    const auto show = [] { OpenTab(u"Boot"); };
+    const uint64_t small = StepsToShow(20, show);
+    const uint64_t large = StepsToShow(200, show);
+    EXPECT_LE(large, 120 * small);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "platform/base/services.h"
 #include "post/boot/hot_keys.h"
 #include "post/boot/order.h"
+#include "post/flow/boot_popup.h"
 #include "post/flow/flow_state.h"
 #include "tests/post/boot_fixture.h"
+#include "tests/support/work_meter.h"
 
 namespace ovani {
 namespace {
@@ -105,6 +107,38 @@ TEST_F(LoadOptions, WhenThePlatformBootsOnlyTheFirstIsLoaded) {
     EnumerateLoadOptions();
     EXPECT_THAT(EntryNames(), ElementsAre("Two"));
     EXPECT_EQ(StoredOrder(), (Order{2, 9}));
+}
+
+// A machine may hold thousands of options. Reading them, putting them in order and listing the boot menu each visit
+// every option a few times, so ten times the options cost about ten times the work.
+TEST_F(LoadOptions, TenTimesTheOptionsTakeAboutTenTimesTheWork) {
+    const auto putOptions = [this](uint16_t count) {
+        Order order;
+        for (uint16_t number = 1; number <= count; ++number) {
+            PutOption(number, u"Option", number % 7 == 0 ? 0 : kLoadOptionActive);
+            order.push_back(count + 1 - number);
+        }
+        PutOrder(order);
+    };
+    // Options are only added, so the smaller lists come first.
+    const auto listMenu = [&](uint16_t count) {
+        putOptions(count);
+        EnumerateLoadOptions();
+        return test::StepsOf([] { EXPECT_EQ(BuildBootPopupList(), Status::Success); });
+    };
+    const uint64_t smallMenu = listMenu(20);
+    const uint64_t largeMenu = listMenu(200);
+    EXPECT_LE(largeMenu, 12 * smallMenu);
+    ASSERT_EQ(BootPopupList().size(), 200u);
+
+    const auto enumerate = [&](uint16_t count) {
+        putOptions(count);
+        return test::StepsOf([] { EXPECT_EQ(EnumerateLoadOptions(), Status::Success); });
+    };
+    const uint64_t small = enumerate(200);
+    const uint64_t large = enumerate(2000);
+    EXPECT_LE(large, 12 * small);
+    EXPECT_EQ(StoredOrder().size(), 2000u);
 }
 
 TEST_F(LoadOptions, ABootOptionShowsTheSizeOfItsWholeDisk) {
