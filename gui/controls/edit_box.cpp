@@ -106,6 +106,26 @@ bool CEditBox::OnAction(EngineAction action) {
     return true;
 }
 
+// Keys that move the focus away and steps of the value are not typing: held, they stop when they are let go.
+bool CEditBox::TypesWith(EngineAction action) const {
+    if (!IsEditable()) return false;
+    switch (action) {
+        case EngineAction::Enter:
+            return edited_;
+        case EngineAction::Plus:
+        case EngineAction::Minus:
+            return TypesPlusOrMinus(action);
+        case EngineAction::Backspace:
+            return true;
+        case EngineAction::Space:
+            return IsPassword() || GetValueType() == GuiValueType::Text;
+        default: {
+            const KeyRecord& key = GetGuiApplication().CurrentKey();
+            return key.scanCode == 0 && key.unicodeChar >= u' ';
+        }
+    }
+}
+
 bool CEditBox::Edit(EngineAction action) {
     switch (action) {
         case EngineAction::Left:
@@ -183,19 +203,24 @@ bool CEditBox::Erase() {
     return true;
 }
 
+// A number is stepped by them, unless '-' begins a negative one. Only a text that commits on change and has not been
+// typed into hands them to its owner as a step. Once an edit has begun they are characters like any other, and so are
+// the on-screen keyboard's, which cannot be told from the real keys and are there to be typed.
+bool CEditBox::TypesPlusOrMinus(EngineAction action) const {
+    if (const auto range = Range()) return action == EngineAction::Minus && typed_.empty() && range->HasNegatives();
+    const bool typing = edited_ || (host && host->KeyboardIsShown());
+    return IsPassword() || !commitOnChange_ || typing;
+}
+
 bool CEditBox::PlusOrMinus(EngineAction action) {
     const bool plus = action == EngineAction::Plus;
     const auto range = Range();
     if (!range) {
-        // Only a text that commits on change and has not been typed into hands them to its owner as a step. Once an
-        // edit has begun they are characters like any other, and so are the on-screen keyboard's, which cannot be
-        // told from the real keys and are there to be typed.
-        const bool typing = edited_ || (host && host->KeyboardIsShown());
-        if (IsPassword() || !commitOnChange_ || typing) return TypeKey(action);
+        if (TypesPlusOrMinus(action)) return TypeKey(action);
         const ScopedValue origin(editBoxState, editBoxState | (plus ? kEditBoxPlusKey : kEditBoxMinusKey));
         return Enter();
     }
-    if (!plus && typed_.empty() && range->HasNegatives()) {
+    if (TypesPlusOrMinus(action)) {
         StartEdit();
         typed_ = u"-";
         return true;

@@ -53,7 +53,7 @@ public:
     void OnClick(const PointerEvent& event) override;
     void OnReleasedElsewhere(const PointerEvent& event) override;
     bool OnAction(EngineAction action) override;
-    bool IsTypedInto() const override { return IsEditable(); }
+    bool TypesWith(EngineAction action) const override;
     void OnFocusGained() override;
     void OnFocusLost() override;
     void OnWidthChanged() override;
@@ -72,6 +72,7 @@ private:
     bool TypeSpace();
     bool Erase();
     bool PlusOrMinus(EngineAction action);
+    bool TypesPlusOrMinus(EngineAction action) const;
     void StartEdit();
 
     bool Enter();

@@ -118,21 +118,34 @@ void CGuiApplication::RunFrameHandlers(FramePhase phase) {
 bool CGuiApplication::AddKeyListener(KeyListener* listener) { return TakeSlot(keyListeners_, listener); }
 void CGuiApplication::RemoveKeyListener(const KeyListener* listener) { FreeSlot(keyListeners_, listener); }
 
-// Keys queued behind the one read are dropped, so that a held arrow key stops when it is let go, but not while they
-// are being typed into a field: every character of a fast typist or of a paste must arrive there.
+// Keys queued behind the one read are dropped, so that a held key stops when it is let go, but not behind a key that is
+// typed into a field: every character of a fast typist or of a paste must arrive there. The first queued key that
+// leaves the field is still acted on, and what is queued behind it is dropped.
 void CGuiApplication::PollKey() {
-    if (const auto key = keyInput_.Poll(!ListenerTakesEveryKey())) DispatchKey(*key);
+    const auto key = keyInput_.Read();
+    if (!key) return;
+    const std::optional<EngineAction> action = MakeCurrentKey(*key);
+    if (!action || !ListenerKeepsKeysBehind(*action)) keyInput_.DropQueued();
+    if (action) TellKeyListeners(*action);
 }
 
-bool CGuiApplication::ListenerTakesEveryKey() const {
+bool CGuiApplication::ListenerKeepsKeysBehind(EngineAction action) const {
     return std::any_of(keyListeners_.begin(), keyListeners_.end(),
-                       [](const KeyListener* listener) { return listener && listener->TakesEveryKey(); });
+                       [action](const KeyListener* listener) { return listener && listener->KeepsKeysBehind(action); });
 }
 
 void CGuiApplication::DispatchKey(const KeyRecord& key) {
+    if (const auto action = MakeCurrentKey(key)) TellKeyListeners(*action);
+}
+
+// Without a host a key means nothing.
+std::optional<EngineAction> CGuiApplication::MakeCurrentKey(const KeyRecord& key) {
     currentKey_ = key;
-    if (!host_) return;
-    const EngineAction action = host_->MapKeyToAction(KeyRecord(key));
+    if (!host_) return std::nullopt;
+    return host_->MapKeyToAction(KeyRecord(key));
+}
+
+void CGuiApplication::TellKeyListeners(EngineAction action) {
     for (KeyListener* listener : keyListeners_) {
         if (listener) listener->OnAction(action);
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "gui/core/key_input.h"
 #include "gui/core/listeners.h"
@@ -125,7 +126,9 @@ private:
     void RunFramesAndInput();
     bool RunPendingFrame(FramePhase phase);
     void PollKey();
-    bool ListenerTakesEveryKey() const;
+    bool ListenerKeepsKeysBehind(EngineAction action) const;
+    std::optional<EngineAction> MakeCurrentKey(const KeyRecord& key);
+    void TellKeyListeners(EngineAction action);
     void PollPointer();
     void ReportButtons(const PointerState& state);
     void TellPointerListeners(void (PointerListener::*operation)(int, int));

@@ -37,9 +37,9 @@ void CFocusChain::OnAction(EngineAction action) {
     if (!handled && focused) focused->OfferActionToAncestors(action);
 }
 
-bool CFocusChain::TakesEveryKey() const {
+bool CFocusChain::KeepsKeysBehind(EngineAction action) const {
     const CView* target = current_ ? KeyTarget() : GetScreen().GetActionFallbackView();
-    return target && target->GetOwner() && target->GetOwner()->IsTypedInto();
+    return target && target->GetOwner() && target->GetOwner()->TypesWith(action);
 }
 
 CView* CFocusChain::KeyTarget() const {

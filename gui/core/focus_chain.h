@@ -16,8 +16,8 @@ enum class FocusTarget { Previous = 1, Next, First, Last, LastEnabled, FirstEnab
 class CFocusChain final : public KeyListener {
 public:
     void OnAction(EngineAction action) override;
-    // True while the view that keys go to is typed into.
-    bool TakesEveryKey() const override;
+    // True when the view that keys go to takes the action as typing.
+    bool KeepsKeysBehind(EngineAction action) const override;
 
     // A new view goes to the end.
     void AddOrUpdate(CView* view, bool enabled);

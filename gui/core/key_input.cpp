@@ -22,17 +22,18 @@ std::optional<KeyRecord> KeyInput::ReadKeyCode() {
     return key;
 }
 
-std::optional<KeyRecord> KeyInput::Poll(bool dropQueued) {
-    if (keyCodeInput_) {
-        const auto key = ReadKeyCode();
-        for (int dropped = 0; key && dropQueued && dropped < kMaxDroppedKeys; ++dropped) {
-            if (!ReadKeyCode()) break;
-        }
-        return key;
-    }
+std::optional<KeyRecord> KeyInput::Read() {
+    if (keyCodeInput_) return ReadKeyCode();
     efi::KeyData data{};
     if (!textInputEx_ || Failed(textInputEx_->ReadKeyStrokeEx(textInputEx_, &data))) return std::nullopt;
     return KeyRecord::From(data);
+}
+
+void KeyInput::DropQueued() {
+    if (!keyCodeInput_) return;
+    for (int dropped = 0; dropped < kMaxDroppedKeys; ++dropped) {
+        if (!ReadKeyCode()) break;
+    }
 }
 
 }  // namespace ovani

@@ -15,9 +15,10 @@ public:
     KeyInput();
 
     bool HasKeyCodeInput() const { return keyCodeInput_ != nullptr; }
-    // Reads one key. With `dropQueued`, the key-code protocol's keys behind it are read and dropped, so that a held
-    // key cannot run ahead of the screen; without it they wait for the next reads.
-    std::optional<KeyRecord> Poll(bool dropQueued = true);
+    // Reads one key; those queued behind it wait for the next reads.
+    std::optional<KeyRecord> Read();
+    // Reads and drops the key-code protocol's queued keys, so that a held key cannot run ahead of the screen.
+    void DropQueued();
 
 private:
     std::optional<KeyRecord> ReadKeyCode();

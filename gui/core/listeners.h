@@ -11,8 +11,9 @@ namespace ovani {
 class KeyListener {
 public:
     virtual void OnAction(EngineAction action) = 0;
-    // While a listener says so, the keys queued behind the one read are kept for the passes that follow, in order.
-    virtual bool TakesEveryKey() const { return false; }
+    // Asked before `action` is handed out, with its key current. When a listener says so, the keys queued behind that
+    // key are kept for the passes that follow, in order; otherwise they are dropped.
+    virtual bool KeepsKeysBehind(EngineAction /*action*/) const { return false; }
 
 protected:
     ~KeyListener() = default;

@@ -58,8 +58,10 @@ public:
 
     // Returns whether the key was used. If not, the widgets above are asked in turn.
     virtual bool OnAction(EngineAction) { return false; }
-    // A widget that takes text character by character; while keys go to it, none of them is dropped.
-    virtual bool IsTypedInto() const { return false; }
+    // Whether the widget, handed `action` now (its key is the current one), takes it as typing: a character, an
+    // erasure, the Enter that ends the typing. The keys queued behind such a key are kept for it, so that nothing
+    // typed fast is lost; behind any other key they are dropped, so that a held key stops when it is let go.
+    virtual bool TypesWith(EngineAction) const { return false; }
     virtual void OnFocusGained() {}
     virtual void OnFocusLost() {}
     virtual void OnHighlightChanged() {}

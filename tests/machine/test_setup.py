@@ -62,6 +62,16 @@ def open_row(machine, title, key="down"):
     machine.press_and_settle("enter", box=PAGE)
 
 
+def save_and_reset(machine):
+    """F10 and Enter; returns the changes that the event log lists once the machine has started again."""
+    machine.press_and_settle("f10")
+    machine.press("enter")
+    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
+    machine.wait_for_log("^POST: sign-on")
+    _, *changes = machine.variables.get("BiosEventLog").decode("utf-16-le").rstrip("\0").split("\0")
+    return changes
+
+
 def test_setup_opens_on_main_and_browses_tabs_and_sub_pages_by_keys_and_pointer(machine):
     main = open_setup(machine)
     assert main.size == (1024, 768)
@@ -227,17 +237,44 @@ def test_keys_typed_in_bursts_all_reach_a_text_row_and_the_password_fields(machi
         machine.wait_until(lambda: len(focused_rows(machine)) > rows, "the dialog to close")
         machine.settled_screen()
 
-    machine.press_and_settle("f10")
-    machine.press("enter")
-    machine.wait_for_log("^Setup closed: EFI_SUCCESS")
-    machine.wait_for_log("^POST: sign-on")
-    _, *changes = machine.variables.get("BiosEventLog").decode("utf-16-le").rstrip("\0").split("\0")
+    changes = save_and_reset(machine)
     assert "Host Name [orbit]->[qwerty]" in changes
     machine.press("del")
     machine.wait_for_log("^POST: setup requested")
     machine.settled_screen()
     machine.type_in_bursts("asdfgh\r")
     machine.wait_for_log("^Setup opened")
+
+
+def test_keys_queued_behind_one_that_leaves_a_box_or_steps_it_are_dropped(machine):
+    """A held key's repeats reach the machine faster than it shows them: sent together, they move one row."""
+    open_setup(machine)
+    machine.press_and_settle("right", box=PAGE)
+    open_row(machine, "DRAM Timing Control")
+    focus_row(machine, "CAS Latency (tCL)")
+    rows = len(focused_rows(machine))
+    machine.press_together(*["down"] * 5)
+    machine.settled_screen(box=HELP_LINE, name="setup-held-down-on-text-rows")
+    assert focused_rows(machine)[rows:] == ["RAS to CAS Read Delay (tRCDRD)"]
+
+    # Held '+' steps a number once; what is typed fast into a text, '+', '-' and spaces too, is all kept.
+    machine.press_and_settle("esc", box=PAGE)
+    machine.click(403, 95)  # Advanced
+    machine.wait_for_log("^Setup page \\d+: Advanced")
+    machine.settled_screen(box=HELP_LINE)
+    open_row(machine, "Network Stack Configuration")
+    focus_row(machine, "PXE Wait Time (s)")
+    machine.press_together("plus", "plus", "plus")
+    focus_row(machine, "Host Name")
+    machine.type_in_bursts("my-host+1 x\r")
+    rows = len(focused_rows(machine))
+    machine.press_together("up", "up", "up")
+    machine.settled_screen(box=HELP_LINE, name="setup-held-up-from-a-text-row")
+    assert focused_rows(machine)[rows:] == ["PXE Wait Time (s)"]
+
+    changes = save_and_reset(machine)
+    assert "PXE Wait Time (s) [0]->[1]" in changes
+    assert "Host Name [orbit]->[my-host+1 x]" in changes
 
 
 OVMF_FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",

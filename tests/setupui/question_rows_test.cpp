@@ -182,6 +182,51 @@ TEST_F(RowsTest, KeysQueuedTogetherAllReachAnEditBoxAndNoOtherRow) {
     EXPECT_EQ(FocusedRow(), u"Level");
 }
 
+// A column of boxes is no place for a held key to run on: the first queued key that leaves the box, or steps its value,
+// is acted on and those behind it are dropped, as on any other row. What is typed before it still reaches the box.
+TEST_F(RowsTest, AKeyHeldOverAColumnOfBoxesStopsWhenItIsLetGo) {
+    Open({Form(form::kMain, u"Main",
+               {String(Ask(u"Text 1", 0), 0, 8), String(Ask(u"Text 2", 16), 0, 4), String(Ask(u"Text 3", 24), 0, 4),
+                String(Ask(u"Text 4", 32), 0, 4), Numeric(Ask(u"Number 1", 40), 2, {}, 0, 9999),
+                Numeric(Ask(u"Number 2", 42), 2, {}, 0, 9999), Numeric(Ask(u"Number 3", 44), 2, {}, 0, 9999),
+                Numeric(Ask(u"Number 4", 46), 2, {}, 0, 9999)})});
+    const auto number = [](size_t offset) { return Working()[offset] | Working()[offset + 1] << 8; };
+    struct Held {
+        const char16_t* from;
+        std::u16string typed;
+        fake::Key key;
+        const char16_t* to;
+    };
+    for (const auto& [from, typed, key, to] : {
+             Held{u"Text 4", u"", fake::kUp, u"Text 3"},
+             Held{u"Number 4", u"", fake::kUp, u"Number 3"},
+             Held{u"Text 2", u"", fake::kDown, u"Text 3"},
+             Held{u"Number 1", u"", fake::kDown, u"Number 2"},
+             Held{u"Text 3", u"ab", fake::kUp, u"Text 2"},
+             Held{u"Number 2", u"12", fake::kDown, u"Number 3"},
+         }) {
+        FocusRow(from);
+        firmware.keyboard.Queue(typed);
+        for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(key);
+        firmware.program.Settle();
+        EXPECT_EQ(FocusedRow(), to) << ToUtf8(from) << " " << ToUtf8(typed);
+    }
+    EXPECT_EQ(TextFromBytes(Working().subspan(24, 8)), u"ab");
+    EXPECT_EQ(number(42), 12);
+
+    // '+' and '-' step a number, and held they are dropped as on a switch; in a text that is being typed they are
+    // characters, as spaces are.
+    FocusRow(u"Number 3");
+    firmware.keyboard.Queue(u"+++");
+    firmware.program.Settle();
+    EXPECT_EQ(number(44), 1);
+    FocusRow(u"Text 1");
+    firmware.keyboard.Queue(u"a-b+ c -\r");
+    firmware.program.Settle();
+    EXPECT_EQ(TextFromBytes(Working().subspan(0, 16)), u"a-b+ c -");
+    EXPECT_EQ(FocusedRow(), u"Text 1");
+}
+
 TEST_F(RowsTest, PagesEnteredFromTheFavouritesLeadBackThere) {
     Features().favouriteQuestions = [] { return std::vector{&FindSetupPageByFormId(2)->controls.front()}; };
     Open({Form(form::kFavourites, u"Mine", {}), Form(form::kMain, u"Main", {Link(u"To A", 2)}),

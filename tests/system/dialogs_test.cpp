@@ -42,6 +42,24 @@ TEST_F(Dialogs, TheClockDialogSetsTheClockAndStaysWhenTheClockRefuses) {
     CloseSetup();
 }
 
+// A modal dialog reads its keys in a loop of its own: what is typed fast reaches its box, Enter too, and a held arrow
+// key moves on from the box once.
+TEST_F(Dialogs, TheClockDialogKeepsWhatIsTypedFastAndDropsAHeldArrowsRepeats) {
+    EnterSetup();
+    OpenClockDialog();
+    firmware.keyboard.Queue(u"11\r");
+    for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(fake::kRight);
+    firmware.program.Settle();
+    WaitForRest();
+    firmware.keyboard.Queue(u"12\r");
+    firmware.program.Settle();
+    WaitForRest();
+    ClickText(u"Save");
+    EXPECT_EQ(firmware.clock.Now().month, 11);
+    EXPECT_EQ(firmware.clock.Now().day, 12);
+    CloseSetup();
+}
+
 TEST_F(Dialogs, OtherDriversGetGraphicalBoxesWhileSetupRunsAndTextOnesAfterwards) {
     StartDriver();
     auto* services = LocateProtocol<PostServicesProtocol>();

@@ -136,6 +136,23 @@ TEST_F(PasswordDialog, KeysTypedFasterThanTheScreenAllReachTheFields) {
     EXPECT_EQ(Stored(), Encoded(u"BETTER"));
 }
 
+// A held arrow key moves on from a field once, and what is queued behind it is dropped, as on any other row; what is
+// typed before it stays in the field that it was typed into.
+TEST_F(PasswordDialog, AnArrowKeyHeldOverTheFieldsStopsWhenItIsLetGo) {
+    EnterSetup();
+    EnterRow(u"Security");
+    OpenDialog();
+    firmware.keyboard.Queue(u"secret");
+    for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(fake::kDown);
+    firmware.program.Settle();
+    WaitForRest();
+    firmware.keyboard.Queue(u"secret\r\r");
+    firmware.program.Settle();
+    WaitForRest();
+    EXPECT_FALSE(ShowsText(u"Enter Password"));
+    EXPECT_EQ(Stored(), Encoded(u"SECRET"));
+}
+
 // The prompt at the start takes every printable character, so the dialog must keep each of them too, or the password
 // that it stores is not the one the user typed, and cannot be typed to get in.
 TEST_F(PasswordDialog, KeepsSpacesAndSignsThatAreTypedIntoAField) {

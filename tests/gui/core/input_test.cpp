@@ -120,14 +120,14 @@ TEST(KeyInput, FallsBackOnSimpleTextInputEx) {
     fake::Firmware& firmware = fake::PowerOn();
     firmware.Remove<KeyCodeInputProtocol>();
     firmware.keyboard.Queue(fake::kShiftTab);
-    const auto key = KeyInput().Poll();
+    const auto key = KeyInput().Read();
     ASSERT_TRUE(key);
     EXPECT_EQ(key->unicodeChar, efi::kCharTab);
     EXPECT_TRUE(key->shiftState & efi::kLeftShiftPressed);
 
     firmware.Remove<efi::SimpleTextInputExProtocol>();
     firmware.keyboard.Queue(fake::kEnter);
-    EXPECT_FALSE(KeyInput().Poll());
+    EXPECT_FALSE(KeyInput().Read());
 }
 
 TEST_F(Input, TheChainSkipsDisabledViews) {

@@ -204,8 +204,8 @@ class Machine:
         self.wait_until(settled, "the screen to settle")
         return self.screenshot(name)
 
-    # Input. Outside a field that is typed into, the setup drops keys that queue up behind another, so wait for the
-    # effect of each before the next.
+    # Input. The setup drops the keys that queue up behind one that is not typed into a field, so wait for the effect
+    # of each such key before the next.
 
     def press(self, key):
         """A key by QEMU's name or one of KEY_NAMES, or several held together: "f10", "shift+tab"."""
@@ -230,8 +230,11 @@ class Machine:
         for start in range(0, len(keys), burst):
             if start:
                 time.sleep(gap)
-            events = [event for key in keys[start : start + burst] for event in key_events(key)]
-            self.qmp("input-send-event", events=events)
+            self.press_together(*keys[start : start + burst])
+
+    def press_together(self, *keys):
+        """Keys that reach the machine at once, each pressed and let go, as a held key's repeats do."""
+        self.qmp("input-send-event", events=[event for key in keys for event in key_events(key)])
 
     def move_pointer(self, x, y):
         width, height = self.screenshot().size
