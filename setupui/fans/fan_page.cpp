@@ -68,8 +68,7 @@ constexpr auto kFanOffFocusedImage = ImageSource::FromPackage(276);
 
 struct FanPageState {
     WeakNode page;
-    WeakNode returnPage;
-    WeakNode returnItem;
+    PagePlace before;
     std::array<WeakNode, kFanCount> editors{};
     size_t current = 0;
 };
@@ -387,8 +386,7 @@ void BuildFanPage() {
 
 void OpenFanPage() {
     if (!IsShown(AdvancedFrame()) && !Features().isEasyModeShown()) return;
-    fanPage.returnPage = CurrentPage;
-    fanPage.returnItem = CurrentItem;
+    fanPage.before = CurrentPlace();
     FreeItemTree(fanPage.page);
     InitFanTuning();
     BuildFanPage();
@@ -519,13 +517,12 @@ void OnOptimizeAll() {
 }
 
 void OnFanPageExit() {
-    ItemNode* page = fanPage.returnPage;
-    if (!page) page = AdvancedFrame();
-    if (page == AdvancedFrame()) {
+    ItemNode* page = fanPage.before.page;
+    if (!page || page == AdvancedFrame()) {
         ShowAdvancedFrame();
-    } else if (page) {
+    } else {
         RefreshAndSync(*page);
-        SwitchToPage(*page, fanPage.returnItem);
+        (void)ReturnToPlace(fanPage.before);
         Features().showEasyMode();
     }
     FreeItemTree(fanPage.page);

@@ -37,8 +37,7 @@ enum : NodeId { kQuery = 1, kResults };
 
 struct SearchState {
     WeakNode page;
-    WeakNode returnPage;
-    WeakNode returnItem;
+    PagePlace before;
 };
 SearchState search;
 
@@ -120,8 +119,7 @@ constexpr PageRow kRows[] = {
 void OpenSearch() {
     if (!IsAdvancedFrameShown() && !Features().isEasyModeShown()) return;
     FreeItemTree(search.page);
-    search.returnPage = CurrentPage;
-    search.returnItem = CurrentItem;
+    search.before = CurrentPlace();
     ItemNode& page = BuildPage(kRows);
     BoardItemOf(page, kQuery).SetOptions(TextLengths{.maximum = kMaxQueryLength});
     search.page = page;
@@ -131,8 +129,7 @@ void OpenSearch() {
 void LeaveSearch() {
     FreeItemTree(search.page);
     search.page = nullptr;
-    if (ItemNode* page = search.returnPage) return SwitchToPage(*page, search.returnItem);
-    ShowCurrentPage();
+    if (!ReturnToPlace(search.before)) ShowCurrentPage();
 }
 
 void ForgetSearch() { search = {}; }

@@ -110,6 +110,14 @@ void SwitchToPage(ItemNode& page, ItemNode* focus) {
     ShowCurrentPage();
 }
 
+PagePlace CurrentPlace() { return {CurrentPage, CurrentItem}; }
+
+bool ReturnToPlace(const PagePlace& place) {
+    if (!place.page) return false;
+    SwitchToPage(*place.page, place.item);
+    return true;
+}
+
 bool IsSwitchingPage() { return switchingPage; }
 
 void ResetPageSwitching() {

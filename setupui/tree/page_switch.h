@@ -23,6 +23,16 @@ void ShowCurrentPage();
 /// Makes `page` the one that dialogs return to, and shows it.
 void SwitchToPage(ItemNode& page, ItemNode* focus = nullptr);
 
+/// The current page and item, kept by a full-screen page that takes their place. Leaving it must make them current
+/// again, and not only show them: every dialog closed later shows the current page.
+struct PagePlace {
+    WeakNode page;
+    WeakNode item;
+};
+PagePlace CurrentPlace();
+/// SwitchToPage of the kept page and item. False, doing nothing, when that page is gone.
+bool ReturnToPlace(const PagePlace& place);
+
 /// True inside ShowPage, when widgets gain and lose the focus without the user's doing.
 bool IsSwitchingPage();
 

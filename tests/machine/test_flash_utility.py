@@ -6,13 +6,16 @@ from uuid import NAMESPACE_OID, UUID, uuid5
 
 from cryptography.hazmat.primitives.asymmetric import rsa
 
-from harness.machine import BUILD, FIRMWARE, ROOT
+from harness.machine import BUILD, FIRMWARE, ROOT, differs
 from make_volume import Manifest
 from sign_image import HEADER_SIZE, IDENTITY_FILE, identity_bytes, load_key, sign
+from test_setup import PAGE, focus_row, open_setup
+from test_user_profile import select_tab
 
 MODEL = "Brask M100-ORBIT"
 BUILD_KEY = BUILD / "keys/firmware_signing.pem"
 UPDATE_REQUEST = ("EnterPellUpdate", UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7"))
+CANCEL = (758, 610)  # of the box of F10
 KEPT_SETTING = ("FlashTestSetting", UUID("0D1F3E5A-7B9C-4E2D-8F60-A1B2C3D4E5F6"))
 
 
@@ -122,3 +125,26 @@ def test_the_capsule_of_the_flash_update_boot_mode_is_flashed_with_no_key_presse
     machine.wait_for_log("^board: the capsule is in the ROM already")
     machine.wait_for_log(f"^update driver: started, for {MODEL} 1201")
     assert machine.rom.read_bytes()[: len(image) - HEADER_SIZE] == image[HEADER_SIZE:]
+
+
+def test_the_boxes_opened_after_leaving_the_utility_show_the_tools_tab_again(machine):
+    open_setup(machine)
+    select_tab(machine, "Tools", "left")
+    focus_row(machine, "Firmware Update")
+    machine.move_pointer(*CANCEL)  # out of the tab's rows, where the clicks will be
+    tools = machine.settled_screen(PAGE)
+    machine.press("enter")
+    machine.wait_for_log("^flash: utility open")
+    machine.settled_screen()
+    machine.press_and_settle("esc")  # the source dialog: the drives
+    machine.press("esc")
+    machine.wait_for_log("^flash: ask PellUpdate: Do you want to leave PELL Update?")
+    machine.settled_screen()
+    machine.press_and_settle("enter")  # Yes
+    assert not differs(tools, machine.settled_screen(PAGE), PAGE)
+    for _ in range(2):
+        machine.press_and_settle("f10")
+        before = machine.screenshot()
+        machine.click(*CANCEL)
+        machine.wait_for_change(before)
+        assert not differs(tools, machine.settled_screen(PAGE, name="flash-left-f10-cancelled"), PAGE)

@@ -148,7 +148,7 @@ constexpr PageRow kRows[] = {
 
 struct Utility {
     WeakNode page;
-    std::optional<ReturnPoint> before;
+    std::optional<PagePlace> before;
     FolderBrowser browser{kCapsulePatterns};
     bool volumesPresent = false;
     bool internetOffered = false;
@@ -411,12 +411,9 @@ void ExitFlashUtility() {
         Runtime().ResetSystem(efi::ResetType::Cold, Status::Success, 0, nullptr);
         return;
     }
-    // Started by the boot mode, the utility has no page of setup behind it to go back to.
-    if (mode == efi::BootMode::FlashUpdate || !utility.before) {
-        EnterGraphicalSetup();
-        return;
-    }
-    utility.before->Return();
+    // The page of setup behind the utility becomes the current one again, for the dialogs opened from it later.
+    // Started by the boot mode, or with that page gone, the utility has none to go back to.
+    if (mode == efi::BootMode::FlashUpdate || !utility.before || !ReturnToPlace(*utility.before)) EnterGraphicalSetup();
 }
 
 void OnFlashPageKey() {
@@ -552,7 +549,7 @@ void OpenFlashUtility() {
     utility.volumesPresent = Succeeded(LoadVolumeList());
     if (!utility.volumesPresent) FreeVolumeList();
     utility.before.reset();
-    if (ShownPage() && CurrentPage) utility.before.emplace();
+    if (ShownPage() && CurrentPage) utility.before = CurrentPlace();
     utility.browser = FolderBrowser(kCapsulePatterns);
     BuildFlashUtilityPage();
     ShowCurrentBiosInfo();
