@@ -15,6 +15,7 @@
 #include "engine/questions/driver_call.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/storage.h"
+#include "platform/base/draw_watch.h"
 #include "platform/base/strings.h"
 #include "platform/uefi/hii_config_access.h"
 
@@ -93,9 +94,10 @@ Answer CallFormCallback(const Callee& callee, BrowserAction action, CallbackValu
     if (!access) return {Status::Unsupported};
     const DriverCall call(callee.formset, callee.variable);
     Request request = Request::None;
+    const DrawWatch watch;
     const Status status =
         access->Callback(access, action, callee.questionId, static_cast<uint8_t>(value.Type()), value.Data(), &request);
-    if (Hosts().setup) Hosts().setup->ShowAgainAfterDriver();
+    if (watch.SawDrawing() && Hosts().setup) Hosts().setup->ShowAgainAfterDriver();
     return {status, Succeeded(status) ? request : Request::None};
 }
 
