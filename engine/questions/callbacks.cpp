@@ -210,6 +210,7 @@ Status FormCallbackForControl(const ControlRecord& control, CallbackAction actio
 void CallbackAllControls(CallbackAction action) {
     // One driver's update of its forms must wait until all have been called.
     const DriverCall walk;
+    const DrawWatch watch;  // the entries are wrapped once for all the calls, each of which still watches its own
     for (const PageRecord& page : Tables().pages) {
         if (!page.IsLive()) continue;
         for (const ControlRecord& control : page.controls) {
