@@ -18,7 +18,7 @@ public:
     virtual void ConfirmSaveAndExit() = 0;
     virtual void ConfirmExitWithoutSaving() = 0;
     virtual void LeaveCurrentForm() = 0;
-    /// A driver's callback may draw a message of its own on the console, which shares the display with the setup.
+    /// A driver's callback drew on the console or the display, which the setup shares: a message box of its own, say.
     virtual void ShowAgainAfterDriver() = 0;
 
 protected:

@@ -15,6 +15,7 @@
 #include "engine/questions/driver_call.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/storage.h"
+#include "platform/base/draw_watch.h"
 #include "platform/base/strings.h"
 #include "platform/uefi/hii_config_access.h"
 
@@ -93,9 +94,10 @@ Answer CallFormCallback(const Callee& callee, BrowserAction action, CallbackValu
     if (!access) return {Status::Unsupported};
     const DriverCall call(callee.formset, callee.variable);
     Request request = Request::None;
+    const DrawWatch watch;
     const Status status =
         access->Callback(access, action, callee.questionId, static_cast<uint8_t>(value.Type()), value.Data(), &request);
-    if (Hosts().setup) Hosts().setup->ShowAgainAfterDriver();
+    if (watch.SawDrawing() && Hosts().setup) Hosts().setup->ShowAgainAfterDriver();
     return {status, Succeeded(status) ? request : Request::None};
 }
 
@@ -208,6 +210,7 @@ Status FormCallbackForControl(const ControlRecord& control, CallbackAction actio
 void CallbackAllControls(CallbackAction action) {
     // One driver's update of its forms must wait until all have been called.
     const DriverCall walk;
+    const DrawWatch watch;  // the entries are wrapped once for all the calls, each of which still watches its own
     for (const PageRecord& page : Tables().pages) {
         if (!page.IsLive()) continue;
         for (const ControlRecord& control : page.controls) {

@@ -28,7 +28,7 @@ class BrowserSide final : public SetupHost {
     void ConfirmSaveAndExit() override { Confirm(msg::kSaveAndExit, ConfirmAction::SaveAndExit); }
     void ConfirmExitWithoutSaving() override { Confirm(msg::kExitWithoutSaving, ConfirmAction::ExitWithoutSaving); }
     void LeaveCurrentForm() override { ovani::LeaveCurrentForm(); }
-    // Nothing tells what the driver drew, so the whole frame is shown again on the next pass.
+    // Nothing tells where the driver drew, so the whole frame is shown again on the next pass.
     void ShowAgainAfterDriver() override {
         if (IsSetupRunning()) GetScreen().InvalidateAll();
     }

@@ -240,6 +240,21 @@ TEST_F(OtherDriver, WhatItsCallbackDrawsOnTheConsoleIsGoneWhenItReturns) {
     EXPECT_EQ(foreign, 0u);
 }
 
+// The monitor tab's read-outs come through the board's callbacks, which draw nothing themselves: at rest, only what
+// they change is drawn again, never the whole frame.
+TEST_F(AdvancedMode, AtRestOnTheMonitorTabOnlyTheReadoutsAreDrawnAgain) {
+    EnterSetup();
+    OpenTab(u"Monitor");
+    firmware.RunFor(3'000);
+    firmware.graphics.blts.clear();
+    firmware.RunFor(12'000);
+    size_t pixels = 0;
+    for (const fake::BltRecord& blt : firmware.graphics.blts) pixels += blt.width * blt.height;
+    const size_t screen = size_t{firmware.graphics.Width()} * firmware.graphics.Height();
+    EXPECT_LE(pixels, screen / 2) << firmware.graphics.blts.size() << " Blts";
+    EXPECT_GT(pixels, 0u);  // the read-outs go on changing
+}
+
 TEST_F(OtherDriver, ARefreshEventShowsTheNewValue) {
     OpenItsPage();
     firmware.variables.Put(SampleLink{.speed = 1000, .errors = 7});

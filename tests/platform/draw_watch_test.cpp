@@ -1,0 +1,119 @@
+// Watching the console and the displays for drawing while another driver's code runs.
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "platform/base/draw_watch.h"
+#include "platform/base/protocols.h"
+#include "platform/base/services.h"
+#include "tests/fake/firmware.h"
+
+namespace ovani {
+namespace {
+
+using efi::BltOperation;
+
+class Drawing : public testing::Test {
+protected:
+    fake::Firmware& firmware = fake::PowerOn();
+    efi::SimpleTextOutputProtocol& console = *System().conOut;
+    efi::GraphicsOutputProtocol& display = firmware.graphics.protocol;
+
+    void Fill(efi::GraphicsOutputProtocol& output, BltOperation operation = BltOperation::VideoFill) {
+        efi::BltPixel pixels[4]{};
+        output.Blt(&output, pixels, operation, 0, 0, 0, 0, 2, 2, 0);
+    }
+};
+
+TEST_F(Drawing, IsSeenOnTheConsoleAndTheDisplayAndNothingElseIs) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"text", [&] { console.OutputString(&console, u"ERROR"); }, true},
+        {"clear", [&] { console.ClearScreen(&console); }, true},
+        {"cursor", [&] { console.SetCursorPosition(&console, 3, 4); }, true},
+        {"text mode", [&] { console.SetMode(&console, 0); }, true},
+        {"fill", [&] { Fill(display); }, true},
+        {"picture", [&] { Fill(display, BltOperation::BufferToVideo); }, true},
+        {"graphics mode", [&] { display.SetMode(&display, 0); }, true},
+        {"a colour chosen", [&] { console.SetAttribute(&console, efi::kWhite); }, false},
+        {"a text measured", [&] { console.TestString(&console, u"ERROR"); }, false},
+        {"the screen read", [&] { Fill(display, BltOperation::VideoToBuffer); }, false},
+    };
+    for (const Case& c : cases) {
+        const DrawWatch watch;
+        c.call();
+        EXPECT_EQ(watch.SawDrawing(), c.draws) << c.what;
+    }
+    // Each call reached the device.
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"ERROR"));
+    EXPECT_EQ(firmware.console.mode.attribute, efi::kWhite);
+    EXPECT_EQ(firmware.graphics.blts.size(), 3u);
+}
+
+TEST_F(Drawing, TheEntriesAreGivenBackWhenTheOutermostWatchEnds) {
+    const efi::SimpleTextOutputProtocol consoleBefore = console;
+    const efi::GraphicsOutputProtocol displayBefore = display;
+    {
+        const DrawWatch outer;
+        {
+            const DrawWatch inner;
+            EXPECT_FALSE(inner.SawDrawing());
+        }
+        EXPECT_NE(console.OutputString, consoleBefore.OutputString);
+        EXPECT_NE(display.Blt, displayBefore.Blt);
+        const DrawWatch inner;
+        Fill(display);
+        EXPECT_TRUE(inner.SawDrawing());
+        EXPECT_TRUE(outer.SawDrawing());
+    }
+    EXPECT_EQ(std::memcmp(&console, &consoleBefore, sizeof console), 0);
+    EXPECT_EQ(std::memcmp(&display, &displayBefore, sizeof display), 0);
+
+    const DrawWatch later;
+    Fill(display);
+    EXPECT_TRUE(later.SawDrawing());
+}
+
+// What another driver holds is not written over: a wrapper it put over ours, or a display that it stopped.
+TEST_F(Drawing, TheWatchLeavesAloneWhatAnotherDriverChangedMeanwhile) {
+    static decltype(efi::SimpleTextOutputProtocol::OutputString) next = nullptr;
+    static size_t theirs = 0;
+    const auto original = console.OutputString;
+    const auto wrapper = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        ++theirs;
+        return next(self, text);
+    };
+
+    auto screen = std::make_unique<fake::Graphics>();
+    efi::Handle handle = nullptr;
+    ASSERT_EQ(InstallProtocol(handle, static_cast<efi::GraphicsOutputProtocol&>(screen->protocol)), Status::Success);
+    {
+        const DrawWatch watch;
+        next = std::exchange(console.OutputString, +wrapper);
+        ASSERT_EQ(UninstallProtocol(handle, static_cast<efi::GraphicsOutputProtocol&>(screen->protocol)),
+                  Status::Success);
+        screen.reset();  // the sanitizer sees a write into it
+    }
+    EXPECT_EQ(console.OutputString, +wrapper);
+    {
+        const DrawWatch watch;
+        console.OutputString(&console, u"still");
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    EXPECT_EQ(theirs, 1u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"still"));
+
+    // Once it is gone, the original comes back with the next watch's end.
+    console.OutputString = next;
+    { const DrawWatch watch; }
+    EXPECT_EQ(console.OutputString, original);
+}
+
+}  // namespace
+}  // namespace ovani
