@@ -61,16 +61,21 @@ size_t WidthOfType(IfrType type) {
     }
 }
 
-// In a name/value store, the place that a GET or SET gives is the string id of a name.
+// The named value of a name/value store that a GET or SET names by the string id of its name.
+std::optional<VariableIndex> NamedValueOf(efi::HiiHandle formset, const efi::IfrGetSet& access,
+                                          const IndexedStore& store) {
+    // A walk over the table would come to a plain store first.
+    if (!store.firstNamed || (store.plain && *store.plain < *store.firstNamed)) return std::nullopt;
+    // A name longer than all of the store's is none of them, and is not read whole.
+    std::u16string name;
+    if (Failed(HiiGetStringWithin(formset, access.varstoreInfo, store.longestName, name))) return std::nullopt;
+    return IndexedNamedValue(formset, access.varstoreId, name);
+}
+
 std::optional<QuestionField> VariableFindByVarstoreId(efi::HiiHandle formset, const efi::IfrGetSet& access) {
     const size_t width = WidthOfType(access.type);
     const IndexedStore store = IndexedStoreOf(formset, access.varstoreId);
-    std::optional<VariableIndex> named;
-    if (store.hasNamedValues) {
-        if (const auto name = HiiGetString(formset, access.varstoreInfo)) {
-            named = IndexedNamedValue(formset, access.varstoreId, *name);
-        }
-    }
+    const auto named = NamedValueOf(formset, access, store);
     // The first of the two in the table, as a walk over it would find.
     if (named && (!store.plain || *named < *store.plain)) return QuestionField{*named, 0, width};
     if (store.plain) return QuestionField{*store.plain, access.varstoreInfo, width};

@@ -53,15 +53,23 @@ struct CheckEntry {
     auto Key() const { return reinterpret_cast<uintptr_t>(check); }
 };
 
-/// Plain stores sort before named values, and both by their place in the table.
+/// The named values of name/value stores, by their place in the table within each name.
+struct NamedEntry {
+    uintptr_t handle;
+    uint32_t varstoreId;
+    std::u16string_view name;  // the record holds it
+    VariableIndex index;
+
+    auto Key() const { return std::tuple(handle, varstoreId, name); }
+};
+
+/// What a form set declared under one varstore id.
 struct StoreEntry {
     uintptr_t handle;
     uint32_t varstoreId;
-    bool named;
-    std::u16string_view name;  // of a named value; the record holds it
-    VariableIndex index;
+    IndexedStore store;
 
-    auto Key() const { return std::tuple(handle, varstoreId, named, name); }
+    auto Key() const { return std::pair(handle, varstoreId); }
 };
 
 /// Keeps the first entry of each key: the sort is stable, and the entries were made in table order.
@@ -86,22 +94,51 @@ struct IdIndex {
     std::vector<FormsetEntry> formsets;
     std::vector<RuleEntry> rules;
     std::vector<CheckEntry> checks;
+    std::vector<NamedEntry> named;
     std::vector<StoreEntry> stores;
 
     IdIndex() {
         const EngineTables& tables = Tables();
         for (size_t page = 0; page < tables.pages.size(); ++page) AddPage(static_cast<PageIndex>(page));
-        for (VariableIndex index = 0; index < tables.variables.size(); ++index) {
-            const VariableRecord& variable = tables.variables[index];
-            const bool named = variable.flags.nameValue;
-            stores.push_back({KeyOf(variable.handle), variable.varstoreId, named,
-                              named ? std::u16string_view(variable.name) : std::u16string_view(), index});
-        }
+        for (VariableIndex index = 0; index < tables.variables.size(); ++index) AddVariable(index);
         SortKeepingFirst(questions);
         SortKeepingFirst(formsets);
         SortKeepingFirst(rules);
         SortKeepingFirst(checks);
-        SortKeepingFirst(stores);
+        SortKeepingFirst(named);
+        MergeStores();
+    }
+
+    void AddVariable(VariableIndex index) {
+        const VariableRecord& variable = Tables().variables[index];
+        const uintptr_t handle = KeyOf(variable.handle);
+        IndexedStore store;
+        if (variable.flags.nameValue) {
+            named.push_back({handle, variable.varstoreId, variable.name, index});
+            store.firstNamed = index;
+            store.longestName = variable.name.size();
+        } else {
+            store.plain = index;
+        }
+        stores.push_back({handle, variable.varstoreId, store});
+    }
+
+    /// One entry for each store, with the first variable of each kind.
+    void MergeStores() {
+        std::stable_sort(stores.begin(), stores.end(),
+                         [](const StoreEntry& a, const StoreEntry& b) { return a.Key() < b.Key(); });
+        std::vector<StoreEntry> merged;
+        for (const StoreEntry& entry : stores) {
+            if (merged.empty() || merged.back().Key() != entry.Key()) {
+                merged.push_back(entry);
+                continue;
+            }
+            IndexedStore& store = merged.back().store;
+            if (!store.plain) store.plain = entry.store.plain;
+            if (!store.firstNamed) store.firstNamed = entry.store.firstNamed;
+            store.longestName = std::max(store.longestName, entry.store.longestName);
+        }
+        stores = std::move(merged);
     }
 
     void AddPage(PageIndex index) {
@@ -168,25 +205,12 @@ const ControlRecord* IndexedOwnerOfCheck(const ControlRecord& check) {
 }
 
 IndexedStore IndexedStoreOf(efi::HiiHandle handle, uint32_t varstoreId) {
-    const auto& stores = Index().stores;
-    const auto key = std::pair(KeyOf(handle), varstoreId);
-    const auto below = [](const StoreEntry& entry, const auto& wanted) {
-        return std::pair(entry.handle, entry.varstoreId) < wanted;
-    };
-    IndexedStore store;
-    for (auto entry = std::lower_bound(stores.begin(), stores.end(), key, below);
-         entry != stores.end() && std::pair(entry->handle, entry->varstoreId) == key; ++entry) {
-        if (entry->named) {
-            store.hasNamedValues = true;
-            break;
-        }
-        store.plain = entry->index;
-    }
-    return store;
+    const StoreEntry* found = Find(Index().stores, std::pair(KeyOf(handle), varstoreId));
+    return found ? found->store : IndexedStore();
 }
 
 std::optional<VariableIndex> IndexedNamedValue(efi::HiiHandle handle, uint32_t varstoreId, std::u16string_view name) {
-    const StoreEntry* found = Find(Index().stores, std::tuple(KeyOf(handle), varstoreId, true, name));
+    const NamedEntry* found = Find(Index().named, std::tuple(KeyOf(handle), varstoreId, name));
     return found ? std::optional(found->index) : std::nullopt;
 }
 

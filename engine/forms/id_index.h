@@ -24,10 +24,12 @@ const ControlRecord* IndexedRule(PageIndex page, uint16_t ruleId);
 const ControlRecord* IndexedOwnerOfCheck(const ControlRecord& check);
 
 /// The variables that a form set declared under one varstore id: the first plain store, and the first named value of
-/// a name/value store, each by its place in the variable table.
+/// a name/value store, each by its place in the variable table; and the longest name of its named values, past which
+/// no name need be read.
 struct IndexedStore {
     std::optional<VariableIndex> plain;
-    bool hasNamedValues = false;
+    std::optional<VariableIndex> firstNamed;
+    size_t longestName = 0;
 };
 IndexedStore IndexedStoreOf(efi::HiiHandle handle, uint32_t varstoreId);
 std::optional<VariableIndex> IndexedNamedValue(efi::HiiHandle handle, uint32_t varstoreId, std::u16string_view name);

@@ -139,15 +139,20 @@ TEST_F(Conditions, AMappedQuestionReadsANamedValueByItsName) {
     };
     const auto page = [&](const Opcodes& named) {
         Opcodes body = named;
-        body.insert(body.end(), {read(3, 2), read(4, 4), read(5, 5)});
+        body.insert(body.end(), {read(3, 2), read(4, 4), read(5, 5), read(6, 6)});
         return Opcodes{Scope(Op(IfrOp::FormMap, uint16_t{1}, StringId{0}, efi::kStandardFormMapMethodGuid), body)};
     };
     const Bytes count = Numeric({.id = 1, .store = kNamed, .offset = 2}, 1);
     const Bytes other = Numeric({.id = 2, .store = kNamed, .offset = 4}, 1);
-    OpenForms(page({count}), {{2, u"Count"}, {4, u"Other"}, {5, u"None"}});
+    OpenForms(page({count}), {{2, u"Count"}, {4, u"Other"}, {5, u"None"}, {6, std::u16string(200'000, u'C')}});
     for (const uint16_t id : {3, 4, 5}) State(id);
     EXPECT_EQ(Value(3), 7u);
     EXPECT_EQ(Value(4), 0u) << "no question of the form set declares that name";
+    {
+        const HeapPeak peak;
+        State(6);
+        EXPECT_LT(peak.Bytes(), size_t{16} << 10) << "a name longer than all of the store's was read";
+    }
 
     // The names that the form set declares are those of its latest forms.
     UpdateForms(page({other, count}));
