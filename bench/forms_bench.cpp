@@ -1,7 +1,11 @@
-// What parsing costs as form sets grow: 5,000 questions against 500, which should take at most 12 times as long.
+// What parsing costs as form sets grow: 5,000 questions against 500, which should take at most 12 times as long. And
+// what a condition costs that names questions by id on a large page: a look-up should cost the same whatever it finds.
 #include "bench/blend_pass.h"
+#include "engine/expressions/control_context.h"
 #include "engine/forms/formset_parser.h"
+#include "engine/forms/id_index.h"
 #include "engine/forms/package.h"
+#include "engine/variables/cache.h"
 #include "platform/base/debug.h"
 #include "platform/libc/image.h"
 #include "tests/engine/ifr_writer.h"
@@ -55,6 +59,51 @@ uint64_t ParseCost(int questions) {
     });
 }
 
+constexpr int kStatements = 8000;
+constexpr int kReferences = 1000;
+constexpr uint16_t kFirstQuestion = 1;
+constexpr uint16_t kNoQuestion = 0xFFFE;
+
+/// A page of one checkbox and then texts, whose controls stand in the engine's tables as a parsed form's do.
+const ControlRecord& LargePage() {
+    ifr::Opcodes rows{ifr::Checkbox({.id = kFirstQuestion, .store = 1})};
+    rows.insert(rows.end(), kStatements - 1, ifr::Text(1));
+    const auto bytes = std::make_shared<const Bytes>(ifr::Join(rows));
+
+    EngineTables& tables = Tables();
+    tables = {.pages = {{}, {.handle = reinterpret_cast<efi::HiiHandle>(1), .index = 1}},
+              .variables = {{.varstoreId = 1, .flags = {.cacheOnly = true}, .size = 1}}};
+    PageRecord& page = tables.pages[1];
+    for (IfrOpcode opcode(*bytes); opcode; opcode = opcode.NextSibling()) {
+        ControlRecord& control = page.controls.emplace_back();
+        control.handle = page.handle;
+        control.page = page.index;
+        control.ifr = bytes;
+        control.opcode = opcode;
+        if (!opcode.Is(efi::IfrOp::Checkbox)) continue;
+        control.type = ControlType::Checkbox;
+        control.questionId = kFirstQuestion;
+        control.variable = 0;
+    }
+    ForgetIdIndex();
+    if (Failed(WorkingCache().Write(0, 0, Bytes{1}))) DebugPrint("bench: the page has no working values\n");
+    return page.controls.front();
+}
+
+/// One condition that asks a question's value `kReferences` times.
+uint64_t ReferencesCost(const ControlRecord& control, uint16_t questionId) {
+    ifr::Opcodes program{ifr::EqIdVal(questionId, 1)};
+    for (int i = 1; i < kReferences; ++i)
+        program.push_back(ifr::Join({ifr::EqIdVal(questionId, 1), ifr::Op(efi::IfrOp::And)}));
+    const Bytes expression = ifr::Join(program);
+    return bench::Measure([&] {
+        ControlContext context(control);
+        ExpressionValue value;
+        if (Failed(EvaluateExpression(IfrOpcode(expression), context, value)))
+            DebugPrint("bench: the condition fails\n");
+    });
+}
+
 }  // namespace
 
 Status ImageMain() {
@@ -62,6 +111,12 @@ Status ImageMain() {
     const uint64_t large = ParseCost(5000);
     DebugPrint("parsing 500 questions: %u.%02u blend passes\n", small / 100, small % 100);
     bench::ReportHundredths("parse_5000_against_500", large * 100 / (small == 0 ? 1 : small), 12);
+
+    const ControlRecord& first = LargePage();
+    const uint64_t hit = ReferencesCost(first, kFirstQuestion);
+    const uint64_t miss = ReferencesCost(first, kNoQuestion);
+    DebugPrint("1,000 references to the first question of 8,000: %u.%02u blend passes\n", hit / 100, hit % 100);
+    bench::ReportHundredths("question_miss_against_hit", miss * 100 / (hit == 0 ? 1 : hit), 3);
     DebugPrint("bench: done\n");
     return Status::Success;
 }

@@ -25,10 +25,7 @@ public:
         asked = true;
         return {};
     }
-    std::optional<std::u16string> String(StringId) override {
-        asked = true;
-        return std::nullopt;
-    }
+    Status String(StringId, size_t, std::u16string&) override { return Asked(); }
     efi::UnicodeCollationProtocol* Collation() override {
         asked = true;
         return nullptr;

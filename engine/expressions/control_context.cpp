@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/forms/id_index.h"
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/tables.h"
@@ -17,21 +18,6 @@ namespace {
 
 using efi::IfrOp;
 using efi::IfrType;
-
-// The record of an INCONSISTENT_IF or NO_SUBMIT_IF follows that of the question in whose scope it stands.
-const ControlRecord* OwnerOfCheck(const ControlRecord& check) {
-    const PageRecord* page = Tables().Page(check.page);
-    if (!page) return nullptr;
-    const ControlRecord* owner = nullptr;
-    for (const ControlRecord& control : page->controls) {
-        if (!control.IsCheck()) {
-            owner = &control;
-        } else if (&control == &check) {
-            return owner;
-        }
-    }
-    return nullptr;
-}
 
 MutableByteSpan LowBytes(uint64_t& number, size_t width) {
     return MutableBytesOf(number).first(std::min(width, sizeof number));
@@ -75,17 +61,24 @@ size_t WidthOfType(IfrType type) {
     }
 }
 
-// In a name/value store, the place that a GET or SET gives is the string id of a name.
+// The named value of a name/value store that a GET or SET names by the string id of its name.
+std::optional<VariableIndex> NamedValueOf(efi::HiiHandle formset, const efi::IfrGetSet& access,
+                                          const IndexedStore& store) {
+    // A walk over the table would come to a plain store first.
+    if (!store.firstNamed || (store.plain && *store.plain < *store.firstNamed)) return std::nullopt;
+    // A name longer than all of the store's is none of them, and is not read whole.
+    std::u16string name;
+    if (Failed(HiiGetStringWithin(formset, access.varstoreInfo, store.longestName, name))) return std::nullopt;
+    return IndexedNamedValue(formset, access.varstoreId, name);
+}
+
 std::optional<QuestionField> VariableFindByVarstoreId(efi::HiiHandle formset, const efi::IfrGetSet& access) {
-    const auto& variables = Tables().variables;
-    for (uint32_t index = 0; index < variables.size(); ++index) {
-        const VariableRecord& variable = variables[index];
-        if (variable.handle != formset || variable.varstoreId != access.varstoreId) continue;
-        if (!variable.flags.nameValue) return QuestionField{index, access.varstoreInfo, WidthOfType(access.type)};
-        if (variable.name == HiiGetString(formset, access.varstoreInfo)) {
-            return QuestionField{index, 0, WidthOfType(access.type)};
-        }
-    }
+    const size_t width = WidthOfType(access.type);
+    const IndexedStore store = IndexedStoreOf(formset, access.varstoreId);
+    const auto named = NamedValueOf(formset, access, store);
+    // The first of the two in the table, as a walk over it would find.
+    if (named && (!store.plain || *named < *store.plain)) return QuestionField{*named, 0, width};
+    if (store.plain) return QuestionField{*store.plain, access.varstoreInfo, width};
     return std::nullopt;
 }
 
@@ -94,17 +87,15 @@ std::optional<QuestionField> VariableFindByVarstoreId(efi::HiiHandle formset, co
 Status ControlContext::FindPage(const Formset& formset, PageIndex& page) {
     page = control_.page;
     if (formset.guid != Guid{}) {
-        for (const PageRecord& candidate : Tables().pages) {
-            if (!candidate.IsLive() || Tables().FormsetOf(candidate).guid != formset.guid) continue;
-            page = candidate.index;
-            return Status::Success;
-        }
-        return Status::InvalidParameter;
+        const auto first = IndexedFormsetPage(formset.guid);
+        if (!first) return Status::InvalidParameter;
+        page = *first;
+        return Status::Success;
     }
     if (formset.devicePath == 0) return Status::Success;
 
-    const auto path = String(formset.devicePath);
-    if (!path) return Status::NotFound;
+    std::u16string path;
+    if (Failed(String(formset.devicePath, kMaxExpressionReadLength, path))) return Status::NotFound;
     const DevicePathTexts& paths = PagePaths();
     efi::HiiHandle match = nullptr;
     for (size_t i = 0; i < std::min(paths.size(), Tables().pages.size()); ++i) {
@@ -144,7 +135,8 @@ Status ControlContext::QuestionValueGet(uint16_t questionId, const Formset& form
 
 Status ControlContext::ThisValueGet(ExpressionValue& value) {
     if (!control_.IsCheck()) return ValueOfQuestion(control_, value);
-    const ControlRecord* owner = OwnerOfCheck(control_);
+    // The record of an INCONSISTENT_IF or NO_SUBMIT_IF follows that of the question in whose scope it stands.
+    const ControlRecord* owner = IndexedOwnerOfCheck(control_);
     if (!owner) return Status::Unsupported;
     return owner->opcode.Is(IfrOp::String) ? TextOfQuestion(*owner, value) : ValueOfQuestion(*owner, value);
 }
@@ -164,15 +156,13 @@ Status ControlContext::StorageSet(const efi::IfrGetSet& access, const Expression
 }
 
 IfrOpcode ControlContext::RuleExpression(uint8_t ruleId) {
-    if (const PageRecord* page = Tables().Page(control_.page)) {
-        for (const ControlRecord& control : page->controls) {
-            if (control.type == ControlType::Rule && control.questionId == ruleId) return control.condition;
-        }
-    }
-    return {};
+    const ControlRecord* rule = IndexedRule(control_.page, ruleId);
+    return rule ? rule->condition : IfrOpcode();
 }
 
-std::optional<std::u16string> ControlContext::String(StringId id) { return HiiGetString(control_.handle, id); }
+Status ControlContext::String(StringId id, size_t maxLength, std::u16string& text) {
+    return HiiGetStringWithin(control_.handle, id, maxLength, text);
+}
 
 efi::UnicodeCollationProtocol* ControlContext::Collation() { return LocateUnicodeCollation(); }
 
@@ -183,8 +173,8 @@ std::optional<Bytes> ControlContext::FieldBytes(const ExpressionValue& value) {
     if (!value.IsDefined() || bytes.empty()) return std::nullopt;
     if (!value.IsString()) {
         CopyBytes(bytes, BytesOf(value.number));
-    } else if (const auto text = TextOf(value)) {
-        CopyBytes(bytes, BytesOfElements(*text));
+    } else if (std::u16string text; Succeeded(TextOf(value, SIZE_MAX, text))) {
+        CopyBytes(bytes, BytesOfElements(text));
     }
     return bytes;
 }

@@ -19,7 +19,7 @@ public:
     Status StorageGet(const efi::IfrGetSet& field, ExpressionValue& value) override;
     Status StorageSet(const efi::IfrGetSet& field, const ExpressionValue& value) override;
     IfrOpcode RuleExpression(uint8_t ruleId) override;
-    std::optional<std::u16string> String(StringId id) override;
+    Status String(StringId id, size_t maxLength, std::u16string& text) override;
     efi::UnicodeCollationProtocol* Collation() override;
     bool HasRoomFor(size_t bytes) override;
 

@@ -23,9 +23,6 @@ constexpr size_t kMaxSteps = 20000;
 constexpr uint64_t kWorkPerStep = kExpressionWorkBudget / kMaxSteps;
 constexpr size_t kMaxNesting = 16;
 constexpr size_t kMaxTextLength = 4096;
-/// A text that an operation reads is not held, and its characters are charged to the work, so it may be longer than
-/// one that the evaluation makes: as long as the strings that drivers give their forms, and no more.
-constexpr size_t kMaxReadLength = 32 * 1024;
 /// What the stack of one evaluation holds at most, its values and their texts together: room for a few dozen texts
 /// of the longest kind.
 constexpr size_t kMaxHeldBytes = 128 * 1024;
@@ -296,11 +293,13 @@ private:
     // Every text that an operation reads comes through here, and is charged to the work. Nothing when it is missing,
     // and when it is too long, which fails the evaluation as a text too long to make does.
     std::optional<std::u16string> Read(const Value& string) {
-        auto text = context_.TextOf(string);
-        if (text && (text->size() > kMaxReadLength || !work_.Take(text->size()))) {
+        std::u16string text;
+        const Status status = context_.TextOf(string, kMaxExpressionReadLength, text);
+        if (status == Status::BadBufferSize || (Succeeded(status) && !work_.Take(text.size()))) {
             work_.End();
             return std::nullopt;
         }
+        if (Failed(status)) return std::nullopt;
         return text;
     }
 

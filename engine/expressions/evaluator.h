@@ -49,19 +49,30 @@ public:
     virtual Status StorageSet(const efi::IfrGetSet& field, const ExpressionValue& value) = 0;
     /// The first opcode of a rule's expression; the empty opcode when there is no such rule.
     virtual IfrOpcode RuleExpression(uint8_t ruleId) = 0;
-    virtual std::optional<std::u16string> String(StringId id) = 0;
+    /// A string of the expression's package. Of one longer than `maxLength` characters nothing is copied, and the
+    /// answer is BadBufferSize; NotFound when there is none.
+    virtual Status String(StringId id, size_t maxLength, std::u16string& text) = 0;
     /// Null when the platform has none.
     virtual efi::UnicodeCollationProtocol* Collation() = 0;
     /// Whether this much memory could be had now. Asked before an evaluation comes to hold more than a little.
     virtual bool HasRoomFor(size_t bytes) = 0;
 
-    std::optional<std::u16string> TextOf(const ExpressionValue& string) {
-        return string.text ? string.text : String(static_cast<StringId>(string.number));
+    /// The text of a string value, capped as `String` caps it.
+    Status TextOf(const ExpressionValue& string, size_t maxLength, std::u16string& text) {
+        if (!string.text) return String(static_cast<StringId>(string.number), maxLength, text);
+        if (string.text->size() > maxLength) return Status::BadBufferSize;
+        text = *string.text;
+        return Status::Success;
     }
 
 protected:
     ~ExpressionContext() = default;
 };
+
+/// The longest text that an evaluation reads. A text that it reads is not held, and its characters are charged to the
+/// work, so it may be longer than one that the evaluation makes: as long as the strings that drivers give their forms,
+/// and no more. A longer one is not fetched, and fails the evaluation as a text too long to make does.
+inline constexpr size_t kMaxExpressionReadLength = 32 * 1024;
 
 /// The work that one evaluation may do, counted in the characters that its string operations read or compare; each
 /// opcode costs a share of it as well. An evaluation that runs out fails as one that lacks memory does.

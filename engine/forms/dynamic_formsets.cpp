@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/forms/id_index.h"
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/loader.h"
 #include "engine/forms/package.h"
@@ -71,6 +72,7 @@ void RemoveDynamicFormset(FormsetListEntry& formset) {
         for (ControlRecord& control : page.controls) control.handle = nullptr;
     }
     formset.package = nullptr;
+    ForgetIdIndex();
 }
 
 /// For a form set that is gone for good. A variable that it shared passes to a form set that still uses it.
@@ -87,6 +89,7 @@ void ForgetFormset(FormsetListEntry& formset) {
     }
     DebugPrint("Setup: form set %g removed\n", formset.info.guid);
     formset = {};
+    ForgetIdIndex();
 }
 
 FormsetListEntry& EntryFor(efi::HiiHandle handle) {

@@ -5,6 +5,7 @@
 #include "engine/forms/builtin_pages.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/formset_parser.h"
+#include "engine/forms/id_index.h"
 #include "engine/forms/package.h"
 #include "engine/forms/ref_targets.h"
 #include "engine/forms/refresh_events.h"
@@ -118,6 +119,7 @@ std::shared_ptr<const Bytes> ExportFormset(efi::HiiHandle handle) {
 void LoadFormset(FormsetListEntry& formset) {
     const bool reused = formset.handled;
     const Status status = reused ? Status::Success : ParseFormset(Tables(), formset, CurrentParseContext());
+    ForgetIdIndex();
     CreateRefreshEvents(formset.handle);
     DebugPrint("Setup: form set %g %s: %u pages, %r\n", formset.info.guid, reused ? "reused" : "parsed",
                CountPages(formset.handle), status);
@@ -133,6 +135,7 @@ Status ParseAllFormsets() {
     EngineTables& tables = Tables();
     CollectFormsets(tables);
     BindBuiltInPages(tables, *builtIn, CurrentParseContext());
+    ForgetIdIndex();
     for (FormsetListEntry& formset : tables.formsets) LoadFormset(formset);
     ResolveRefTargets(tables);
 
@@ -145,6 +148,7 @@ void FreeParseTables() {
     UnregisterPackageNotifies();
     CloseAllRefreshEvents();
     Tables() = builtIn ? builtIn->tables : EngineTables();
+    ForgetIdIndex();
 }
 
 void SetSendFormSelection(std::optional<SendFormSelection> selection) { sendFormSelection = std::move(selection); }

@@ -14,44 +14,76 @@ constexpr size_t kMaxTextBytes = 1 << 20;
 
 efi::HiiHandle Resolve(efi::HiiHandle handle) { return handle == kOwnPackage ? EngineHiiHandle() : handle; }
 
-/// Calls `read(buffer, &bytes)`, and once more with a larger buffer if it asks for one.
+/// Calls `read(buffer, &bytes)`, and once more with a larger buffer if it asks for one. A text that needs more than
+/// `maxBytes` is left where it is: BadBufferSize, with nothing copied.
 template <typename Text, typename Read>
-Status ReadGrowing(Text& text, Read read) {
+Status ReadGrowing(Text& text, Read read, size_t maxBytes = kMaxTextBytes) {
     constexpr size_t kCharSize = sizeof(typename Text::value_type);
     text.assign(kUsualTextLength, 0);
     size_t size = text.size() * kCharSize;
     Status status = read(text.data(), &size);
     if (status == Status::BufferTooSmall && size <= kMaxTextBytes) {
-        text.assign(size / kCharSize + 1, 0);
-        status = read(text.data(), &size);
+        if (size > maxBytes) {
+            status = Status::BadBufferSize;
+        } else {
+            text.assign(size / kCharSize + 1, 0);
+            status = read(text.data(), &size);
+        }
     }
     text.resize(Failed(status) ? 0 : Text::traits_type::length(text.c_str()));
+    if ((text.size() + 1) * kCharSize > maxBytes) {
+        text.clear();
+        status = Status::BadBufferSize;
+    }
     return status;
 }
 
-Status ReadString(efi::HiiHandle handle, StringId id, std::string_view language, std::u16string& text) {
+Status ReadString(efi::HiiHandle handle, StringId id, std::string_view language, std::u16string& text,
+                  size_t maxBytes = kMaxTextBytes) {
     auto* strings = Hii().string;
     if (!strings) return Status::NotFound;
     const std::string tag(language);
-    return ReadGrowing(text, [&](char16_t* buffer, size_t* size) {
-        return strings->GetString(strings, tag.c_str(), Resolve(handle), id, buffer, size, nullptr);
-    });
+    return ReadGrowing(
+        text,
+        [&](char16_t* buffer, size_t* size) {
+            return strings->GetString(strings, tag.c_str(), Resolve(handle), id, buffer, size, nullptr);
+        },
+        maxBytes);
 }
 
-std::optional<std::u16string> ReadBestMatch(efi::HiiHandle handle, StringId id, std::string_view language,
-                                            std::string_view platformLanguage) {
+Status ReadBestMatch(efi::HiiHandle handle, StringId id, std::string_view language, std::string_view platformLanguage,
+                     std::u16string& text, size_t maxBytes = kMaxTextBytes) {
     const std::string supported = HiiSupportedLanguagesGet(handle);
     const auto languages = SplitLanguages(supported);
-    if (languages.empty()) return std::nullopt;
+    if (languages.empty()) return Status::NotFound;
 
-    std::u16string text;
     const auto best = LanguageBestMatch(supported, {language, platformLanguage, kEnglish});
-    Status status = ReadString(handle, id, best.value_or(languages.front()), text);
+    Status status = ReadString(handle, id, best.value_or(languages.front()), text, maxBytes);
     for (auto other = languages.begin(); status == Status::InvalidLanguage && other != languages.end(); ++other) {
-        status = ReadString(handle, id, *other, text);
+        status = ReadString(handle, id, *other, text, maxBytes);
     }
-    if (Failed(status)) return std::nullopt;
+    return status;
+}
+
+/// The text that `read(text)` gives, unless it fails.
+template <typename Read>
+std::optional<std::u16string> TextIfRead(Read read) {
+    std::u16string text;
+    if (Failed(read(text))) return std::nullopt;
     return text;
+}
+
+/// A string that is there but too long ends the search: it is in the language that was asked for.
+Status ReadWithFallbacks(efi::HiiHandle handle, StringId id, std::string_view language, std::u16string& text,
+                         size_t maxBytes) {
+    if (id == 0 || id == kInvalidStringId) return Status::NotFound;
+    const std::string_view wanted = language.empty() ? PlatformLangCache() : language;
+    Status status = ReadBestMatch(handle, id, wanted, GetPlatformLanguageCached(false), text, maxBytes);
+    for (const std::string_view fallback : {kUnexpandedDefaultLanguage, kEnglish}) {
+        if (Succeeded(status) || status == Status::BadBufferSize) return status;
+        status = ReadString(handle, id, fallback, text, maxBytes);
+    }
+    return Succeeded(status) || status == Status::BadBufferSize ? status : Status::NotFound;
 }
 
 /// A package that lacks a language, or refuses the id in it, is passed over.
@@ -72,20 +104,25 @@ std::string HiiSupportedLanguagesGet(efi::HiiHandle handle) {
 }
 
 std::optional<std::u16string> HiiStringGetInLanguage(efi::HiiHandle handle, StringId id, std::string_view language) {
-    return ReadBestMatch(handle, id, language, GetPlatformLanguageCached(false));
+    return TextIfRead([&](std::u16string& text) {
+        return ReadBestMatch(handle, id, language, GetPlatformLanguageCached(false), text);
+    });
 }
 
 std::optional<std::u16string> HiiGetStringPlatformLanguage(efi::HiiHandle handle, StringId id) {
-    return ReadBestMatch(handle, id, {}, GetPlatformLanguageCached(true));
+    return TextIfRead(
+        [&](std::u16string& text) { return ReadBestMatch(handle, id, {}, GetPlatformLanguageCached(true), text); });
 }
 
 std::optional<std::u16string> HiiGetString(efi::HiiHandle handle, StringId id, std::string_view language) {
-    if (id == 0 || id == kInvalidStringId) return std::nullopt;
-    if (auto text = HiiStringGetInLanguage(handle, id, language.empty() ? PlatformLangCache() : language)) return text;
-    for (const std::string_view fallback : {kUnexpandedDefaultLanguage, kEnglish}) {
-        if (std::u16string text; Succeeded(ReadString(handle, id, fallback, text))) return text;
-    }
-    return std::nullopt;
+    return TextIfRead(
+        [&](std::u16string& text) { return ReadWithFallbacks(handle, id, language, text, kMaxTextBytes); });
+}
+
+Status HiiGetStringWithin(efi::HiiHandle handle, StringId id, size_t maxLength, std::u16string& text) {
+    const size_t maxBytes =
+        maxLength < kMaxTextBytes / sizeof(char16_t) ? (maxLength + 1) * sizeof(char16_t) : kMaxTextBytes;
+    return ReadWithFallbacks(handle, id, {}, text, maxBytes);
 }
 
 std::u16string GetString(efi::HiiHandle handle, StringId id) { return HiiGetString(handle, id).value_or(u""); }

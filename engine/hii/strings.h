@@ -16,6 +16,9 @@ inline const efi::HiiHandle kOwnPackage = reinterpret_cast<efi::HiiHandle>(~uint
 
 /// The string in `language` (by default PlatformLangCache), else in English, else in any language that has it.
 std::optional<std::u16string> HiiGetString(efi::HiiHandle handle, StringId id, std::string_view language = {});
+/// As HiiGetString in the platform's language, for a reader that takes at most `maxLength` characters: of a longer
+/// string nothing is copied, and the answer is BadBufferSize. NotFound when there is none.
+[[nodiscard]] Status HiiGetStringWithin(efi::HiiHandle handle, StringId id, size_t maxLength, std::u16string& text);
 
 /// For display: a missing string is empty.
 std::u16string GetString(efi::HiiHandle handle, StringId id);

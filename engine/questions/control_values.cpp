@@ -1,6 +1,7 @@
 #include "engine/questions/control_values.h"
 
 #include "engine/core/hooks.h"
+#include "engine/forms/id_index.h"
 #include "engine/forms/ifr_accessors.h"
 #include "engine/forms/options.h"
 #include "engine/forms/tables.h"
@@ -164,25 +165,15 @@ Status RefreshControlValue(const ControlRecord& control) {
 }
 
 std::optional<size_t> FindQuestionOnPage(size_t pageIndex, uint16_t questionId) {
-    const PageRecord* page = Tables().Page(pageIndex);
-    if (!page) return std::nullopt;
-    size_t position = 0;
-    for (const ControlRecord& control : page->controls) {
-        if (control.questionId == questionId && IfrIsQuestion(control.opcode)) return position;
-        ++position;
-    }
-    return std::nullopt;
+    if (pageIndex >= Tables().pages.size()) return std::nullopt;
+    return IndexedQuestionOnPage(static_cast<PageIndex>(pageIndex), questionId);
 }
 
 const ControlRecord* FindQuestion(size_t pageIndex, uint16_t questionId) {
     const PageRecord* own = Tables().Page(pageIndex);
     if (!own) return nullptr;
     if (const auto position = FindQuestionOnPage(pageIndex, questionId)) return &own->controls[*position];
-    for (const PageRecord& page : Tables().pages) {
-        if (&page == own || page.handle != own->handle) continue;
-        if (const auto position = FindQuestionOnPage(page.index, questionId)) return &page.controls[*position];
-    }
-    return nullptr;
+    return IndexedQuestionOfFormset(own->handle, questionId);
 }
 
 bool IsEnginePasswordQuestion(const ControlRecord& control) {

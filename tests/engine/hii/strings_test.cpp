@@ -94,6 +94,14 @@ TEST_F(HiiStrings, AreReadInTheCachedLanguageAndFallBack) {
     EXPECT_EQ(GetString(2), u"Oui");
     EXPECT_EQ(GetString(3).size(), 500u);
     EXPECT_EQ(HiiGetString(kOwnPackage, 4), std::nullopt);
+    // A reader that takes fewer characters gets none of them, from whichever language has the string.
+    std::u16string text = u"kept";
+    EXPECT_EQ(HiiGetStringWithin(kOwnPackage, 3, 499, text), Status::BadBufferSize);
+    EXPECT_EQ(text, u"");
+    EXPECT_EQ(HiiGetStringWithin(kOwnPackage, 3, 500, text), Status::Success);
+    EXPECT_EQ(text.size(), 500u);
+    EXPECT_EQ(HiiGetStringWithin(kOwnPackage, 4, 500, text), Status::NotFound);
+    EXPECT_EQ(HiiGetStringWithin(kOwnPackage, 2, 1, text), Status::BadBufferSize);
     const efi::HiiHandle russian =
         firmware.hii.Add(fake::PackageList({1}, {fake::StringPackage("ru-RU", {{2, u"Да"}})}));
     EXPECT_EQ(GetString(russian, 2), u"Да");

@@ -1,10 +1,13 @@
 #include "engine/expressions/conditions.h"
 
+#include "engine/expressions/evaluator.h"
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/options.h"
 #include "engine/post_state.h"
 #include "engine/questions/control_values.h"
 #include "engine/questions/marked_controls.h"
 #include "tests/engine/values/values_fixture.h"
+#include "tests/support/heap_peak.h"
 
 namespace ovani::test {
 namespace {
@@ -127,6 +130,77 @@ TEST_F(Conditions, AMappedQuestionReadsAndWritesItsStorageWithoutCountingAsAChan
     Edit(2, 8);
     State(2);
     EXPECT_EQ(Value(3), 9u);
+}
+
+TEST_F(Conditions, AMappedQuestionReadsANamedValueByItsName) {
+    driver.named = {{u"Count", u"7"}, {u"Other", u"3"}};
+    const auto read = [](uint16_t id, StringId name) {
+        return Numeric({.id = id}, 1, {Op(IfrOp::Read), Op(IfrOp::Get, kNamed, name, efi::IfrType::Uint8)});
+    };
+    const auto page = [&](const Opcodes& named) {
+        Opcodes body = named;
+        body.insert(body.end(), {read(3, 2), read(4, 4), read(5, 5), read(6, 6)});
+        return Opcodes{Scope(Op(IfrOp::FormMap, uint16_t{1}, StringId{0}, efi::kStandardFormMapMethodGuid), body)};
+    };
+    const Bytes count = Numeric({.id = 1, .store = kNamed, .offset = 2}, 1);
+    const Bytes other = Numeric({.id = 2, .store = kNamed, .offset = 4}, 1);
+    OpenForms(page({count}), {{2, u"Count"}, {4, u"Other"}, {5, u"None"}, {6, std::u16string(200'000, u'C')}});
+    for (const uint16_t id : {3, 4, 5}) State(id);
+    EXPECT_EQ(Value(3), 7u);
+    EXPECT_EQ(Value(4), 0u) << "no question of the form set declares that name";
+    {
+        const HeapPeak peak;
+        State(6);
+        EXPECT_LT(peak.Bytes(), size_t{16} << 10) << "a name longer than all of the store's was read";
+    }
+
+    // The names that the form set declares are those of its latest forms.
+    UpdateForms(page({other, count}));
+    for (const uint16_t id : {3, 4, 5}) State(id);
+    EXPECT_EQ(Value(3), 7u);
+    EXPECT_EQ(Value(4), 3u);
+    EXPECT_EQ(Value(5), 0u);
+}
+
+TEST_F(Conditions, QuestionsRulesAndFormsetsAreFoundAsTheFormsChange) {
+    constexpr Guid kOther = MakeGuid("00000000-0000-0000-0000-000000000124");
+    const Bytes asked = SuppressIf({ValueOf(1), Box(9)});
+    const Bytes rule = Scope(Op(IfrOp::Rule, uint8_t{7}), {kYes});
+    const Bytes ruled = SuppressIf({Op(IfrOp::RuleRef, uint8_t{7}), Box(8)});
+    const Bytes elsewhere = SuppressIf({Op(IfrOp::One), Op(IfrOp::QuestionRef3, StringId{0}, kOther), Box(10)});
+    const auto states = [this] { return std::vector{State(9), State(8), State(10)}; };
+    StoreData({0, 1});
+    Open({asked, ruled, elsewhere});
+    EXPECT_EQ(states(), (std::vector{Shown, Shown, Shown}));
+
+    // The driver's forms bring question 1 and rule 7, and take them away again.
+    UpdateForms({Form(2, {Text()}), Form(1, {asked, rule, ruled, elsewhere, Box(1)})});
+    EXPECT_EQ(states(), (std::vector{Suppressed, Suppressed, Shown}));
+    UpdateForms({Form(1, {asked, ruled, elsewhere})});
+    EXPECT_EQ(states(), (std::vector{Shown, Shown, Shown}));
+
+    // Another form set comes and goes.
+    const efi::HiiHandle other =
+        AddFormset(Formset({.guid = kOther}, {Form(1, {Numeric({.id = 1}, 1, {Default(0, 9)})})}));
+    EXPECT_TRUE(DrainPackageNotifies());
+    EXPECT_EQ(states(), (std::vector{Shown, Shown, Suppressed}));
+    firmware.hii.Remove(other);
+    EXPECT_TRUE(DrainPackageNotifies());
+    EXPECT_EQ(states(), (std::vector{Shown, Shown, Shown}));
+}
+
+TEST_F(Conditions, AStringPastWhatAnExpressionReadsIsNotCopied) {
+    const auto isLong = [](StringId text, uint16_t box) {
+        return SuppressIf(
+            {Op(IfrOp::StringRef1, text), Op(IfrOp::Length), Op(IfrOp::Zero), Op(IfrOp::GreaterThan), Box(box)});
+    };
+    Open({isLong(2, 1), isLong(3, 2)},
+         {{2, std::u16string(kMaxExpressionReadLength, u'x')}, {3, std::u16string(200'000, u'x')}});
+    EXPECT_EQ(State(1), Suppressed);
+    const HeapPeak peak;
+    ASSERT_TRUE(peak.Counts());
+    EXPECT_EQ(State(2), Shown) << "a text too long to read fails the condition";
+    EXPECT_LT(peak.Bytes(), size_t{16} << 10);
 }
 
 TEST_F(Conditions, ADefaultExpressionFillsTheField) {

@@ -41,13 +41,19 @@ public:
         return Status::Success;
     }
     IfrOpcode RuleExpression(uint8_t ruleId) override { return ruleId == 1 ? IfrOpcode(rule) : IfrOpcode(); }
-    std::optional<std::u16string> String(StringId id) override {
+    /// As a package does: nothing is copied of a text too long for the reader.
+    Status String(StringId id, size_t maxLength, std::u16string& text) override {
         constexpr std::array kTexts{u"Hello", u"lo",   u"a,b,c", u",",   u"is 0x1F!",
                                     u"31",    u"true", u"az",    u"h*O", u"Hello"};
-        if (id == kLong) return std::u16string(kLongLength, u'x');
-        if (id == kTooLong) return std::u16string(kTooLongLength, u'x');
-        if (id == 0 || id > kTexts.size()) return std::nullopt;
-        return kTexts[id - 1u];
+        if (id == kLong || id == kTooLong) {
+            const size_t length = id == kLong ? kLongLength : kTooLongLength;
+            if (length > maxLength) return Status::BadBufferSize;
+            text.assign(length, u'x');
+            return Status::Success;
+        }
+        if (id == 0 || id > kTexts.size()) return Status::NotFound;
+        text = kTexts[id - 1u];
+        return Status::Success;
     }
     efi::UnicodeCollationProtocol* Collation() override { return collation; }
     bool HasRoomFor(size_t) override { return hasRoom; }

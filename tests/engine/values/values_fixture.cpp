@@ -3,6 +3,7 @@
 #include "engine/boot_order/legacy_groups.h"
 #include "engine/browser/form_browser.h"
 #include "engine/core/startup.h"
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/loader.h"
 #include "engine/hii/protocols.h"
 #include "engine/questions/control_values.h"
@@ -45,6 +46,10 @@ ifr::Opcodes Varstores() {
         ifr::Varstore(kBootOrder, efi::kGlobalVariableGuid, "BootOrder", kOrderSize),
         ifr::Varstore(kLegacyOrder, kLegacyDevOrderGuid, "LegacyDevOrder", kOrderSize),
     };
+}
+
+Bytes DriverFormset(const ifr::Opcodes& forms) {
+    return ifr::Formset({.guid = kDriverGuid}, {ifr::Join(Varstores()), ifr::Join(forms)});
 }
 
 // What follows the header of a configuration.
@@ -111,11 +116,15 @@ ValuesTest::ValuesTest() {
 
 void ValuesTest::OpenForms(const ifr::Opcodes& forms, const fake::StringTable& strings) {
     LoadSetupData({.rootGuid = kTestRootGuid, .variables = Variables(), .specialControls = specialControls});
-    formset = AddFormset(ifr::Formset({.guid = kDriverGuid}, {ifr::Join(Varstores()), ifr::Join(forms)}), strings,
-                         driver.handle);
+    formset = AddFormset(DriverFormset(forms), strings, driver.handle);
     Enter();
     driver.actions.clear();
     firmware.variables.writeLog.clear();
+}
+
+void ValuesTest::UpdateForms(const ifr::Opcodes& forms) {
+    firmware.hii.Update(formset, {DriverFormset(forms)});
+    EXPECT_TRUE(DrainPackageNotifies());
 }
 
 void ValuesTest::Reopen() {

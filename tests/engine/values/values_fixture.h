@@ -81,6 +81,8 @@ protected:
     void Open(const ifr::Opcodes& questions, const fake::StringTable& strings = {}) {
         OpenForms({ifr::Form(1, questions)}, strings);
     }
+    /// The driver's new version of its forms, taken in as setup takes them while it runs.
+    void UpdateForms(const ifr::Opcodes& forms);
     /// Leaves setup and enters it again, as after a restart.
     void Reopen();
 

@@ -239,8 +239,11 @@ Status HiiDatabase::GetString(const char* language, efi::HiiHandle handle, Strin
     if (!list) return Status::NotFound;
     if (font) *font = nullptr;
     const auto hasIt = [id](const LanguageStrings& table) { return table.strings.contains(id); };
-    if (const LanguageStrings* table = list->Language(language); table && hasIt(*table))
-        return HandOut(TerminatedBytes(table->strings.at(id)), size, text);
+    // As the real database, it copies nothing of a string that does not fit, and makes no copy to hand out.
+    if (const LanguageStrings* table = list->Language(language); table && hasIt(*table)) {
+        const std::u16string& found = table->strings.at(id);
+        return HandOut(BytesOfElements(std::u16string_view(found.c_str(), found.size() + 1)), size, text);
+    }
     return std::any_of(list->languages.begin(), list->languages.end(), hasIt) ? Status::InvalidLanguage
                                                                               : Status::NotFound;
 }
