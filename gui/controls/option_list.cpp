@@ -70,6 +70,8 @@ void COptionList::ApplyListColors(Attributes attributes) {
 }
 
 void COptionList::SetOptions(OptionSet options) {
+    // The rows are stacked once, when all have their texts and heights.
+    const LayoutBatch batch;
     CControl::SetOptions(std::move(options));
     const auto* oneOf = std::get_if<OneOfOptions>(&GetOptions());
     const bool firstRows = rows_.empty();

@@ -47,6 +47,30 @@ constexpr ViewChange operator|(ViewChange a, ViewChange b) {
     return static_cast<ViewChange>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
 
+// What views and layouts have done since start-up, for the tests and benchmarks that check how work grows with a page.
+struct LayoutWork {
+    uint64_t arranges = 0;        // runs of a layout
+    uint64_t childrenPlaced = 0;  // children that a list layout went over
+    uint64_t viewsMarked = 0;     // views whose area was invalidated or whose content was marked dirty
+};
+
+LayoutWork& GetLayoutWork();
+
+// Many rows added, shown, hidden or resized at once. While one of these lives, a view whose layout waits for batches
+// (CLayout::WaitsForBatch) only notes the layouts and automatic sizes that its children ask for; when the outermost
+// batch ends, each such view lays out and fits its size once, the deepest first. Nothing inside a batch may read the
+// places of a list's rows, nor the list's size.
+class LayoutBatch {
+public:
+    LayoutBatch();
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+private:
+    static void Finish();
+};
+
 class CView final : public RefCounted {
 public:
     // A view without an owner, appended to `parent`, which holds it. The parent's layout is not told.
@@ -289,7 +313,11 @@ public:
 private:
     friend class CGuiObject;
     friend class Compositor;
+    friend class LayoutBatch;
     friend class WeakView;
+
+    // What a batch has put off, in the order in which it is done.
+    enum BatchedWork : uint8_t { kBatchedLayout = 1, kBatchedLaidOutNotice = 2, kBatchedAutoSize = 4 };
 
     struct Listener {
         Ref<CUpdatable> updatable;
@@ -309,6 +337,11 @@ private:
     void ApplyAlignment();
     void ReportGeometryChange();
     void RunLayout();
+    void Arrange();
+    void FitToChildren();
+    // Whether the work waits for the end of the batch.
+    bool PutOff(uint8_t work);
+    void RunBatchedWork();
 
     template <typename T>
     void ChangeContent(T& property, T value);
@@ -354,6 +387,7 @@ private:
     bool layingOut_ = false;
     bool layoutAgain_ = false;      // asked for while the layout ran
     bool autoSizePending_ = false;  // the same
+    uint8_t batchedWork_ = 0;       // BatchedWork bits; a view with some is in the batch's queue
 
     bool visible_ = true;
     bool clipChildren_ = false;
