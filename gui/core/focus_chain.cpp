@@ -1,6 +1,7 @@
 #include "gui/core/focus_chain.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "gui/core/application.h"
 #include "gui/core/screen.h"
@@ -49,8 +50,23 @@ CView* CFocusChain::KeyTarget() const {
 
 int CFocusChain::IndexOf(const CView* view) const {
     if (!view) return kNotFound;
-    const auto node = std::find_if(nodes_.begin(), nodes_.end(), [view](const Node& n) { return n.view == view; });
-    return node == nodes_.end() ? kNotFound : static_cast<int>(node - nodes_.begin());
+    const auto place = places_.find(view);
+    return place != places_.end() && nodes_[static_cast<size_t>(place->second)].view == view ? place->second
+                                                                                             : kNotFound;
+}
+
+void CFocusChain::Reindex() {
+    places_.clear();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].view) places_[nodes_[i].view] = static_cast<int>(i);
+    }
+}
+
+void CFocusChain::Compact() {
+    if (nodes_.size() < compactAt_) return;
+    std::erase_if(nodes_, [](const Node& node) { return !node.view; });
+    Reindex();
+    compactAt_ = std::max(kFirstCompaction, 2 * nodes_.size());
 }
 
 CView* CFocusChain::Scan(int from, int step, bool enabledOnly) const {
@@ -65,21 +81,26 @@ void CFocusChain::AddOrUpdate(CView* view, bool enabled) {
         nodes_[index].enabled = enabled;
         return;
     }
-    std::erase_if(nodes_, [](const Node& node) { return !node.view; });
+    Compact();
+    places_[view] = static_cast<int>(nodes_.size());
     nodes_.push_back({view, enabled});
 }
 
 void CFocusChain::InsertAfter(const CView* anchor, std::span<CView* const> views) {
-    int index = IndexOf(anchor);
+    const int index = IndexOf(anchor);
     if (index == kNotFound) return;
+    std::vector<Node> added;
+    std::unordered_set<const CView*> listed;
     for (CView* view : views) {
-        if (IndexOf(view) == kNotFound) nodes_.insert(nodes_.begin() + ++index, {view, true});
+        if (IndexOf(view) == kNotFound && listed.insert(view).second) added.push_back({view, true});
     }
+    nodes_.insert(nodes_.begin() + index + 1, added.begin(), added.end());
+    Reindex();
 }
 
 void CFocusChain::Remove(std::span<CView* const> views) {
     for (const CView* view : views) {
-        if (const int index = IndexOf(view); index != kNotFound) nodes_.erase(nodes_.begin() + index);
+        if (const int index = IndexOf(view); index != kNotFound) nodes_[static_cast<size_t>(index)].view = nullptr;
         if (current_ == view) current_ = nullptr;
     }
 }
@@ -94,13 +115,18 @@ void CFocusChain::Reorder(std::span<CView* const> views) {
         ordered.push_back(nodes_[index]);
     }
     std::sort(places.begin(), places.end());
-    for (size_t i = 0; i < places.size(); ++i) nodes_[places[i]] = ordered[i];
+    for (size_t i = 0; i < places.size(); ++i) {
+        nodes_[places[i]] = ordered[i];
+        places_[ordered[i].view] = places[i];
+    }
 }
 
 void CFocusChain::Clear() {
     if (!GetGuiApplication().IsQuitting()) DropFocus();
     current_ = nullptr;
     nodes_.clear();
+    places_.clear();
+    compactAt_ = kFirstCompaction;
 }
 
 CView* CFocusChain::Navigate(FocusTarget target) const {

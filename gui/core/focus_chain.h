@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/core/listeners.h"
@@ -47,14 +48,23 @@ private:
     };
 
     int IndexOf(const CView* view) const;
+    void Reindex();
+    // Drops the nodes of views that are gone, once they make up half the chain.
+    void Compact();
     // The view that the focused one hands its keys to, or itself. There must be a focused view.
     CView* KeyTarget() const;
     CView* Scan(int from, int step, bool enabledOnly) const;
     bool CanFocus(const CView* view) const;
     void DropFocus();
 
-    std::vector<Node> nodes_;  // destroyed views leave null nodes, until the next view is added
+    std::vector<Node> nodes_;  // views that are gone or removed leave null nodes, which nothing sees, until Compact
+    // Where each view stands in nodes_, so that a page of thousands of rows registers each in a step. A view that is
+    // gone may keep its entry, which its node then no longer matches.
+    std::unordered_map<const CView*, int> places_;
+    size_t compactAt_ = kFirstCompaction;
     WeakView current_;
+
+    static constexpr size_t kFirstCompaction = 64;
 };
 
 CFocusChain& GetFocusChain();
