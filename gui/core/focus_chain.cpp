@@ -56,6 +56,7 @@ int CFocusChain::IndexOf(const CView* view) const {
 }
 
 void CFocusChain::Reindex() {
+    GetPageWork().chainEntriesRead += nodes_.size();
     places_.clear();
     for (size_t i = 0; i < nodes_.size(); ++i) {
         if (nodes_[i].view) places_[nodes_[i].view] = static_cast<int>(i);
@@ -64,6 +65,7 @@ void CFocusChain::Reindex() {
 
 void CFocusChain::Compact() {
     if (nodes_.size() < compactAt_) return;
+    GetPageWork().chainEntriesRead += nodes_.size();
     std::erase_if(nodes_, [](const Node& node) { return !node.view; });
     Reindex();
     compactAt_ = std::max(kFirstCompaction, 2 * nodes_.size());

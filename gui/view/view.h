@@ -47,14 +47,16 @@ constexpr ViewChange operator|(ViewChange a, ViewChange b) {
     return static_cast<ViewChange>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
 
-// What views and layouts have done since start-up, for the tests and benchmarks that check how work grows with a page.
-struct LayoutWork {
-    uint64_t arranges = 0;        // runs of a layout
-    uint64_t childrenPlaced = 0;  // children that a list layout went over
-    uint64_t viewsMarked = 0;     // views whose area was invalidated or whose content was marked dirty
+// What views, layouts and the focus chain have done since start-up, for the tests that check how work grows with a
+// page.
+struct PageWork {
+    uint64_t arranges = 0;          // runs of a layout
+    uint64_t childrenPlaced = 0;    // children that a list layout went over
+    uint64_t viewsMarked = 0;       // views whose area was invalidated or whose content was marked dirty
+    uint64_t chainEntriesRead = 0;  // entries of the focus chain gone over to find, add or index views
 };
 
-LayoutWork& GetLayoutWork();
+PageWork& GetPageWork();
 
 // Many rows added, shown, hidden or resized at once. While one of these lives, a view whose layout waits for batches
 // (CLayout::WaitsForBatch) only notes the layouts and automatic sizes that its children ask for; when the outermost

@@ -147,8 +147,8 @@ void CView::ApplyAlignment() {
     if (parent_ && alignY_ != Alignment::None) SetY(AlignedPosition(alignY_, parent_->height_, height_, marginY_));
 }
 
-LayoutWork& GetLayoutWork() {
-    static LayoutWork work;
+PageWork& GetPageWork() {
+    static PageWork work;
     return work;
 }
 
@@ -270,7 +270,7 @@ void CView::Arrange() {
     if (layingOut_) return;
     layingOut_ = true;
     for (int round = 0; round < kMaxLayoutRounds && std::exchange(layoutAgain_, false); ++round) {
-        ++GetLayoutWork().arranges;
+        ++GetPageWork().arranges;
         layout_->Layout(*this);
     }
     layingOut_ = false;

@@ -24,7 +24,7 @@ void CView::ChangeComposition(T& property, T value) {
 }
 
 void CView::MarkDirty() {
-    ++GetLayoutWork().viewsMarked;
+    ++GetPageWork().viewsMarked;
     NotifyListeners(ViewChange::Redraw);
     dirty_ = true;
     childCacheValid_ = false;
@@ -33,7 +33,7 @@ void CView::MarkDirty() {
 }
 
 void CView::Invalidate() {
-    ++GetLayoutWork().viewsMarked;
+    ++GetPageWork().viewsMarked;
     InvalidateChildCaches();
     Compositor::InvalidateSubtree(*this);
 }

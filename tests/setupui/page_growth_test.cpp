@@ -1,5 +1,6 @@
 // Another driver's form may hold thousands of rows: opening its page, or a one-of's list, must cost work in line with
-// them. The work is counted (layouts run, children that lists place, views marked for the screen), not timed.
+// them. The work is counted (layouts run, children that lists place, views marked for the screen, entries of the focus
+// chain gone over), not timed.
 #include "gui/view/view.h"
 #include "platform/base/strings.h"
 #include "setupui/questions/form_ids.h"
@@ -15,17 +16,18 @@ constexpr int kSmall = 100;
 constexpr int kLarge = 8 * kSmall;
 // Eight times the rows, at most eight times the work, and a little for what the smaller case rounds away.
 constexpr uint64_t kMostGrowth = 9;
+constexpr uint64_t kChainEntriesPerRow = 4;
 
 template <typename Step>
-LayoutWork WorkOf(Step step) {
-    const LayoutWork before = GetLayoutWork();
+PageWork WorkOf(Step step) {
+    const PageWork before = GetPageWork();
     step();
-    const LayoutWork& after = GetLayoutWork();
+    const PageWork& after = GetPageWork();
     return {after.arranges - before.arranges, after.childrenPlaced - before.childrenPlaced,
-            after.viewsMarked - before.viewsMarked};
+            after.viewsMarked - before.viewsMarked, after.chainEntriesRead - before.chainEntriesRead};
 }
 
-void ExpectLinear(const LayoutWork& small, const LayoutWork& large, const std::string& what) {
+void ExpectLinear(const PageWork& small, const PageWork& large, const std::string& what) {
     const auto expect = [&](const char* kind, uint64_t few, uint64_t many) {
         EXPECT_GT(few, 0U) << what << ", " << kind;
         EXPECT_LE(many, kMostGrowth * few) << what << ", " << kind << ": " << few << " against " << many;
@@ -33,6 +35,8 @@ void ExpectLinear(const LayoutWork& small, const LayoutWork& large, const std::s
     expect("arranges", small.arranges, large.arranges);
     expect("children placed", small.childrenPlaced, large.childrenPlaced);
     expect("views marked", small.viewsMarked, large.viewsMarked);
+    // The chain is tidied as it doubles, which a ratio of two sizes would see as steps.
+    EXPECT_LE(large.chainEntriesRead, kChainEntriesPerRow * kLarge) << what << ", focus chain entries";
 }
 
 TEST_F(PageGrowth, APageCostsWorkInLineWithItsRows) {
@@ -50,7 +54,7 @@ TEST_F(PageGrowth, APageCostsWorkInLineWithItsRows) {
           Form(2, u"A", rows(kSmall, false)), Form(3, u"B", rows(kLarge, false)), Form(4, u"C", rows(kSmall, true)),
           Form(5, u"D", rows(kLarge, true))});
     const auto openPage = [&](const char16_t* link) {
-        const LayoutWork work = WorkOf([link] { EnterRow(link); });
+        const PageWork work = WorkOf([link] { EnterRow(link); });
         EXPECT_EQ(RowPrompts().size(), static_cast<size_t>(link[0] == u'S' ? kSmall : kLarge));
         firmware.Press(fake::kEsc);
         WaitForRest();
@@ -76,7 +80,7 @@ TEST_F(PageGrowth, AOneOfsListCostsWorkInLineWithItsOptions) {
             WaitForRest();
         });
     };
-    const LayoutWork small = openList(u"Few");
+    const PageWork small = openList(u"Few");
     firmware.Press(fake::kEsc);
     WaitForRest();
     ExpectLinear(small, openList(u"Many"), "options");
