@@ -11,8 +11,8 @@
 #include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/libc/image.h"
-#include "platform/uefi/form_browser.h"
 #include "platform/uefi/graphics_output.h"
+#include "tests/machine/probes/own_forms.h"
 
 namespace ovani {
 namespace {
@@ -22,23 +22,6 @@ constexpr size_t kSmallPage = 200;
 constexpr size_t kLargePage = 2000;
 
 enum Text : StringId { kLanguage = 1, kTitle, kHelp, kPrompt, kValue };
-
-Bytes EnglishStrings() {
-    const std::u16string_view texts[] = {u"English", u"Rows", u"A row of the bench's page.", u"Measured Setting",
-                                         u"Value of the setting"};
-    static constexpr char kTag[] = "en-US";
-    efi::HiiStringPackageHeader header{};
-    header.headerSize = header.stringsOffset = sizeof header + sizeof kTag;
-    header.languageName = kLanguage;
-    ByteWriter package;
-    package.Write(header).Append(BytesOf(kTag));
-    for (const std::u16string_view text : texts) {
-        package.Write(efi::StringBlockType::Ucs2).Append(BytesOfElements(text)).U16(0);
-    }
-    package.Write(efi::StringBlockType::End);
-    package.Patch(0, efi::HiiPackageHeader::Make(efi::HiiPackageType::Strings, package.Size()));
-    return package.Take();
-}
 
 class RowsDriver final : public board::FormDriver {
 public:
@@ -51,15 +34,12 @@ public:
         });
         board::BuiltFormset built = forms.Build();
         if (!built.error.empty()) return Status::Aborted;
-        return FormDriver::Install(board::MakePackageList(guid_, built.package, EnglishStrings()), {});
+        constexpr std::u16string_view kTexts[] = {u"English", u"Rows", u"A row of the bench's page.",
+                                                  u"Measured Setting", u"Value of the setting"};
+        return FormDriver::Install(board::MakePackageList(guid_, built.package, EnglishStrings(kTexts)), {});
     }
 
-    Status SendForm() const {
-        auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
-        if (!browser) return Status::NotFound;
-        const efi::HiiHandle forms = Forms();
-        return browser->SendForm(browser, &forms, 1, &guid_, 0, nullptr, nullptr);
-    }
+    Status SendForm() const { return SendOwnForms(*this, guid_); }
 
 private:
     Status Callback(const board::CallbackRequest&) override { return Status::Unsupported; }

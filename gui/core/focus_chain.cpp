@@ -1,7 +1,6 @@
 #include "gui/core/focus_chain.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "gui/core/application.h"
 #include "gui/core/screen.h"
@@ -50,16 +49,15 @@ CView* CFocusChain::KeyTarget() const {
 
 int CFocusChain::IndexOf(const CView* view) const {
     if (!view) return kNotFound;
-    const auto place = places_.find(view);
-    return place != places_.end() && nodes_[static_cast<size_t>(place->second)].view == view ? place->second
-                                                                                             : kNotFound;
+    const int place = view->chainPlace_;
+    return place >= 0 && place < std::ssize(nodes_) && nodes_[static_cast<size_t>(place)].view == view ? place
+                                                                                                       : kNotFound;
 }
 
 void CFocusChain::Reindex() {
     GetPageWork().chainEntriesRead += nodes_.size();
-    places_.clear();
     for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (nodes_[i].view) places_[nodes_[i].view] = static_cast<int>(i);
+        if (CView* view = nodes_[i].view) view->chainPlace_ = static_cast<int>(i);
     }
 }
 
@@ -84,19 +82,21 @@ void CFocusChain::AddOrUpdate(CView* view, bool enabled) {
         return;
     }
     Compact();
-    places_[view] = static_cast<int>(nodes_.size());
+    view->chainPlace_ = static_cast<int>(nodes_.size());
     nodes_.push_back({view, enabled});
 }
 
 void CFocusChain::InsertAfter(const CView* anchor, std::span<CView* const> views) {
     const int index = IndexOf(anchor);
     if (index == kNotFound) return;
-    std::vector<Node> added;
-    std::unordered_set<const CView*> listed;
+    // The new views go to the end first, where IndexOf finds each that comes twice, and are then turned into place.
+    const auto first = std::ssize(nodes_);
     for (CView* view : views) {
-        if (IndexOf(view) == kNotFound && listed.insert(view).second) added.push_back({view, true});
+        if (IndexOf(view) != kNotFound) continue;
+        view->chainPlace_ = static_cast<int>(nodes_.size());
+        nodes_.push_back({view, true});
     }
-    nodes_.insert(nodes_.begin() + index + 1, added.begin(), added.end());
+    std::rotate(nodes_.begin() + index + 1, nodes_.begin() + first, nodes_.end());
     Reindex();
 }
 
@@ -119,7 +119,7 @@ void CFocusChain::Reorder(std::span<CView* const> views) {
     std::sort(places.begin(), places.end());
     for (size_t i = 0; i < places.size(); ++i) {
         nodes_[places[i]] = ordered[i];
-        places_[ordered[i].view] = places[i];
+        ordered[i].view->chainPlace_ = places[i];
     }
 }
 
@@ -127,7 +127,6 @@ void CFocusChain::Clear() {
     if (!GetGuiApplication().IsQuitting()) DropFocus();
     current_ = nullptr;
     nodes_.clear();
-    places_.clear();
     compactAt_ = kFirstCompaction;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "gui/core/listeners.h"
@@ -57,10 +56,9 @@ private:
     bool CanFocus(const CView* view) const;
     void DropFocus();
 
-    std::vector<Node> nodes_;  // views that are gone or removed leave null nodes, which nothing sees, until Compact
-    // Where each view stands in nodes_, so that a page of thousands of rows registers each in a step. A view that is
-    // gone may keep its entry, which its node then no longer matches.
-    std::unordered_map<const CView*, int> places_;
+    // Each view keeps its place here, so that a page of thousands of rows registers each in a step. Views that are gone
+    // or removed leave null nodes, which nothing sees, until Compact.
+    std::vector<Node> nodes_;
     size_t compactAt_ = kFirstCompaction;
     WeakView current_;
 

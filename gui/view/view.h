@@ -313,6 +313,7 @@ public:
     using RefCounted::Release;
 
 private:
+    friend class CFocusChain;
     friend class CGuiObject;
     friend class Compositor;
     friend class LayoutBatch;
@@ -425,6 +426,7 @@ private:
 
     bool focusable_ = false;
     bool enabled_ = false;
+    int chainPlace_ = -1;  // the view's entry in the focus chain, which checks it: the view may have left the chain
     bool pointerEnabled_ = false;
     bool focusForward_ = false;
     bool trackHighlight_ = false;
