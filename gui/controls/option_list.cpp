@@ -152,6 +152,8 @@ void COptionList::HighlightCurrent() { MoveHighlight(current_, Motion::Immediate
 
 void COptionList::MoveHighlight(int index, Motion motion) {
     if (rows_.empty()) return;
+    // A page that is being refreshed may have just given the list new rows.
+    inner_->FinishBatchedLayout();
     Mark(false);
     highlight_ = std::clamp(index, 0, GetRowCount() - 1);
     Mark(true);

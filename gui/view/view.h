@@ -60,8 +60,9 @@ PageWork& GetPageWork();
 
 // Many rows added, shown, hidden or resized at once. While one of these lives, a view whose layout waits for batches
 // (CLayout::WaitsForBatch) only notes the layouts and automatic sizes that its children ask for; when the outermost
-// batch ends, each such view lays out and fits its size once, the deepest first. Nothing inside a batch may read the
-// places of a list's rows, nor the list's size.
+// batch ends, each such view lays out and fits its size once, the deepest first. Inside a batch the places of a list's
+// rows and the list's size are those of before: code that reads them there calls the list's FinishBatchedLayout, or
+// is a listener, which hears of the change when the batch ends.
 class LayoutBatch {
 public:
     LayoutBatch();
@@ -172,6 +173,8 @@ public:
         return layout;
     }
     void Relayout();
+    // Does now what a LayoutBatch has put off for this view, for code that reads the places of its children.
+    void FinishBatchedLayout();
     // An excluded view keeps the position it was given, and its moves do not run the parent's layout.
     bool GetExcludeFromParentLayout() const { return excludeFromParentLayout_; }
     void SetExcludeFromParentLayout(bool exclude) { excludeFromParentLayout_ = exclude; }

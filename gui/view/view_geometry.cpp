@@ -182,6 +182,7 @@ void LayoutBatch::Finish() {
     batchDepth = 1;
 }
 
+// A view whose work was finished early may come twice in the queue; the second time it has nothing left to do.
 bool CView::PutOff(uint8_t work) {
     if (batchDepth == 0 || layingOut_ || !layout_ || !layout_->WaitsForBatch()) return false;
     if (batchedWork_ == 0) batchQueue.emplace_back(this);
@@ -196,6 +197,10 @@ void CView::RunBatchedWork() {
     if (work & kBatchedLayout) Arrange();
     if (work & kBatchedLaidOutNotice) NotifyListeners(ViewChange::LaidOut);
     if (work & kBatchedAutoSize) FitToChildren();
+}
+
+void CView::FinishBatchedLayout() {
+    if (batchedWork_ != 0) RunBatchedWork();
 }
 
 void CView::AutoSize() {
