@@ -51,7 +51,7 @@ constexpr ViewChange operator|(ViewChange a, ViewChange b) {
 // page.
 struct PageWork {
     uint64_t arranges = 0;          // runs of a layout
-    uint64_t childrenPlaced = 0;    // children that a list layout went over
+    uint64_t childrenPlaced = 0;    // children that a list or a tree section went over to place them
     uint64_t viewsMarked = 0;       // views whose area was invalidated or whose content was marked dirty
     uint64_t chainEntriesRead = 0;  // entries of the focus chain gone over to find, add or index views
 };

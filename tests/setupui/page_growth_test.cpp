@@ -1,9 +1,9 @@
 // Another driver's form may hold thousands of rows: opening its page, or a one-of's list, must cost work in line with
 // them. The work is counted (layouts run, children that lists place, views marked for the screen, entries of the focus
 // chain gone over), not timed.
-#include "gui/view/view.h"
 #include "platform/base/strings.h"
 #include "setupui/questions/form_ids.h"
+#include "tests/gui/page_work.h"
 #include "tests/setupui/forms_fixture.h"
 
 namespace ovani::test {
@@ -17,15 +17,6 @@ constexpr int kLarge = 8 * kSmall;
 // Eight times the rows, at most eight times the work, and a little for what the smaller case rounds away.
 constexpr uint64_t kMostGrowth = 9;
 constexpr uint64_t kChainEntriesPerRow = 4;
-
-template <typename Step>
-PageWork WorkOf(Step step) {
-    const PageWork before = GetPageWork();
-    step();
-    const PageWork& after = GetPageWork();
-    return {after.arranges - before.arranges, after.childrenPlaced - before.childrenPlaced,
-            after.viewsMarked - before.viewsMarked, after.chainEntriesRead - before.chainEntriesRead};
-}
 
 void ExpectLinear(const PageWork& small, const PageWork& large, const std::string& what) {
     const auto expect = [&](const char* kind, uint64_t few, uint64_t many) {
