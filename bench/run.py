@@ -47,6 +47,15 @@ def leave_setup_six_times(machine):
         machine.wait_for_log(f"^bench: opening {opening} ")
 
 
+def leave_each_page(machine):
+    for opening in range(1, 7):
+        machine.wait_for_log("^Setup opened")
+        machine.settled_screen()
+        machine.press_and_settle("esc")  # leave without saving
+        machine.press("enter")
+        machine.wait_for_log(f"^bench: opening {opening} ")
+
+
 def enter_setup(machine):
     """DEL once POST waits for keys; the bench has set setup to open in the Advanced mode."""
     machine.wait_for_log("^POST: flow started")
@@ -56,7 +65,7 @@ def enter_setup(machine):
 
 
 # What the host does while a benchmark runs, where it needs a user.
-USERS = {"driver_bench": enter_setup, "setup_bench": leave_setup_six_times}
+USERS = {"driver_bench": enter_setup, "page_bench": leave_each_page, "setup_bench": leave_setup_six_times}
 
 
 # What runs once a boot is measured over several boots, on the same variables: the median of each figure counts.

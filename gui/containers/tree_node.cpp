@@ -58,6 +58,9 @@ public:
     void SetSpacing(const FlowSpacing& spacing) { spacing_ = spacing; }
     int GetContentHeight() const { return contentHeight_; }
 
+    // A section may hold the questions of a whole page.
+    bool WaitsForBatch() const override { return true; }
+
     void Layout(CView&) override {
         if (expanded_ && !*expanded_) {
             for (CView* child : children_) {
@@ -66,6 +69,7 @@ public:
         }
         int y = spacing_.topMargin;
         int bottom = y;
+        GetPageWork().childrenPlaced += children_.size();
         for (CView* child : children_) {
             if (!child->GetVisible()) continue;
             child->SetPosition(spacing_.leftMargin + kIndent, y);
@@ -100,7 +104,10 @@ CTreeNodeContainer::CTreeNodeContainer(CView* parent)
     layout_->FollowExpansion(&expanded_, title_->GetView());
 }
 
-int CTreeNodeContainer::ContentHeight() const { return layout_->GetContentHeight(); }
+int CTreeNodeContainer::ContentHeight() const {
+    inner_->FinishBatchedLayout();
+    return layout_->GetContentHeight();
+}
 
 void CTreeNodeContainer::ApplyAttributes(Attributes attributes) {
     CGroupContainer::ApplyAttributes(attributes);

@@ -70,6 +70,8 @@ void COptionList::ApplyListColors(Attributes attributes) {
 }
 
 void COptionList::SetOptions(OptionSet options) {
+    // The rows are stacked once, when all have their texts and heights.
+    const LayoutBatch batch;
     CControl::SetOptions(std::move(options));
     const auto* oneOf = std::get_if<OneOfOptions>(&GetOptions());
     const bool firstRows = rows_.empty();
@@ -150,6 +152,8 @@ void COptionList::HighlightCurrent() { MoveHighlight(current_, Motion::Immediate
 
 void COptionList::MoveHighlight(int index, Motion motion) {
     if (rows_.empty()) return;
+    // A page that is being refreshed may have just given the list new rows.
+    inner_->FinishBatchedLayout();
     Mark(false);
     highlight_ = std::clamp(index, 0, GetRowCount() - 1);
     Mark(true);

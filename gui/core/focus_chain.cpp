@@ -49,8 +49,24 @@ CView* CFocusChain::KeyTarget() const {
 
 int CFocusChain::IndexOf(const CView* view) const {
     if (!view) return kNotFound;
-    const auto node = std::find_if(nodes_.begin(), nodes_.end(), [view](const Node& n) { return n.view == view; });
-    return node == nodes_.end() ? kNotFound : static_cast<int>(node - nodes_.begin());
+    const int place = view->chainPlace_;
+    return place >= 0 && place < std::ssize(nodes_) && nodes_[static_cast<size_t>(place)].view == view ? place
+                                                                                                       : kNotFound;
+}
+
+void CFocusChain::Reindex() {
+    GetPageWork().chainEntriesRead += nodes_.size();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (CView* view = nodes_[i].view) view->chainPlace_ = static_cast<int>(i);
+    }
+}
+
+void CFocusChain::Compact() {
+    if (nodes_.size() < compactAt_) return;
+    GetPageWork().chainEntriesRead += nodes_.size();
+    std::erase_if(nodes_, [](const Node& node) { return !node.view; });
+    Reindex();
+    compactAt_ = std::max(kFirstCompaction, 2 * nodes_.size());
 }
 
 CView* CFocusChain::Scan(int from, int step, bool enabledOnly) const {
@@ -65,21 +81,28 @@ void CFocusChain::AddOrUpdate(CView* view, bool enabled) {
         nodes_[index].enabled = enabled;
         return;
     }
-    std::erase_if(nodes_, [](const Node& node) { return !node.view; });
+    Compact();
+    view->chainPlace_ = static_cast<int>(nodes_.size());
     nodes_.push_back({view, enabled});
 }
 
 void CFocusChain::InsertAfter(const CView* anchor, std::span<CView* const> views) {
-    int index = IndexOf(anchor);
+    const int index = IndexOf(anchor);
     if (index == kNotFound) return;
+    // The new views go to the end first, where IndexOf finds each that comes twice, and are then turned into place.
+    const auto first = std::ssize(nodes_);
     for (CView* view : views) {
-        if (IndexOf(view) == kNotFound) nodes_.insert(nodes_.begin() + ++index, {view, true});
+        if (IndexOf(view) != kNotFound) continue;
+        view->chainPlace_ = static_cast<int>(nodes_.size());
+        nodes_.push_back({view, true});
     }
+    std::rotate(nodes_.begin() + index + 1, nodes_.begin() + first, nodes_.end());
+    Reindex();
 }
 
 void CFocusChain::Remove(std::span<CView* const> views) {
     for (const CView* view : views) {
-        if (const int index = IndexOf(view); index != kNotFound) nodes_.erase(nodes_.begin() + index);
+        if (const int index = IndexOf(view); index != kNotFound) nodes_[static_cast<size_t>(index)].view = nullptr;
         if (current_ == view) current_ = nullptr;
     }
 }
@@ -94,13 +117,17 @@ void CFocusChain::Reorder(std::span<CView* const> views) {
         ordered.push_back(nodes_[index]);
     }
     std::sort(places.begin(), places.end());
-    for (size_t i = 0; i < places.size(); ++i) nodes_[places[i]] = ordered[i];
+    for (size_t i = 0; i < places.size(); ++i) {
+        nodes_[places[i]] = ordered[i];
+        ordered[i].view->chainPlace_ = places[i];
+    }
 }
 
 void CFocusChain::Clear() {
     if (!GetGuiApplication().IsQuitting()) DropFocus();
     current_ = nullptr;
     nodes_.clear();
+    compactAt_ = kFirstCompaction;
 }
 
 CView* CFocusChain::Navigate(FocusTarget target) const {

@@ -47,14 +47,22 @@ private:
     };
 
     int IndexOf(const CView* view) const;
+    void Reindex();
+    // Drops the nodes of views that are gone whenever the chain has doubled, which keeps an added view at a step.
+    void Compact();
     // The view that the focused one hands its keys to, or itself. There must be a focused view.
     CView* KeyTarget() const;
     CView* Scan(int from, int step, bool enabledOnly) const;
     bool CanFocus(const CView* view) const;
     void DropFocus();
 
-    std::vector<Node> nodes_;  // destroyed views leave null nodes, until the next view is added
+    // Each view keeps its place here, so that a page of thousands of rows registers each in a step. Views that are gone
+    // or removed leave null nodes, which nothing sees, until Compact.
+    std::vector<Node> nodes_;
+    size_t compactAt_ = kFirstCompaction;
     WeakView current_;
+
+    static constexpr size_t kFirstCompaction = 64;
 };
 
 CFocusChain& GetFocusChain();

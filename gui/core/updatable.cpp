@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "gui/view/view.h"
+
 namespace ovani {
 namespace {
 
@@ -35,6 +37,8 @@ Ref<CUpdatable> MakeUpdatable(std::function<void()> update) { return MakeRef<CFu
 
 void ProcessUpdateList() {
     while (std::exchange(updatePending, false)) {
+        // Rows that many updates resize are stacked once, after the walk.
+        const LayoutBatch batch;
         // The reference keeps the node, and so its place in the list, through its own update.
         for (Ref<CUpdatable> node = newest; node; node = node->next_) {
             if (std::exchange(node->dirty_, false)) node->Update();

@@ -15,6 +15,10 @@ public:
     // Only the view calls this; others use CView::Relayout.
     virtual void Layout(CView& view) = 0;
 
+    // Whether the view may put off this layout, and the automatic size that follows its children, until a LayoutBatch
+    // ends. Only a layout that nobody reads in between may: a list of rows, whose places matter once it is shown.
+    virtual bool WaitsForBatch() const { return false; }
+
     // These keep the list of children up to date. The view lays out after them.
     virtual void OnChildAdded(CView& /*view*/, CView* child) { children_.push_back(child); }
     virtual void OnChildRemoved(CView& /*view*/, CView* child) { std::erase(children_, child); }

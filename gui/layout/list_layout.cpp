@@ -6,6 +6,7 @@ namespace ovani {
 
 void CListLayout::Layout(CView&) {
     int position = startOffset_;
+    GetPageWork().childrenPlaced += children_.size();
     for (CView* child : children_) {
         if (!child->GetVisible() || child->GetExcludeFromParentLayout()) continue;
         if (direction_ == Direction::Vertical) {

@@ -1,5 +1,6 @@
 // Stacks the widgets in a view in one column or one row, in the order in which they were added. A row that is brought
-// to the front keeps its place.
+// to the front keeps its place. A list can hold thousands of rows, so it waits for the end of a LayoutBatch: rows
+// added or resized together are then stacked once.
 #pragma once
 
 #include "gui/layout/layout.h"
@@ -17,6 +18,7 @@ public:
     void SetGap(int gap) { gap_ = gap; }
 
     void Layout(CView& view) override;
+    bool WaitsForBatch() const override { return true; }
 
 private:
     Direction direction_;

@@ -47,6 +47,33 @@ constexpr ViewChange operator|(ViewChange a, ViewChange b) {
     return static_cast<ViewChange>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
 
+// What views, layouts and the focus chain have done since start-up, for the tests that check how work grows with a
+// page.
+struct PageWork {
+    uint64_t arranges = 0;          // runs of a layout
+    uint64_t childrenPlaced = 0;    // children that a list or a tree section went over to place them
+    uint64_t viewsMarked = 0;       // views whose area was invalidated or whose content was marked dirty
+    uint64_t chainEntriesRead = 0;  // entries of the focus chain gone over to find, add or index views
+};
+
+PageWork& GetPageWork();
+
+// Many rows added, shown, hidden or resized at once. While one of these lives, a view whose layout waits for batches
+// (CLayout::WaitsForBatch) only notes the layouts and automatic sizes that its children ask for; when the outermost
+// batch ends, each such view lays out and fits its size once, the deepest first. Inside a batch the places of a list's
+// rows and the list's size are those of before: code that reads them there calls the list's FinishBatchedLayout, or
+// is a listener, which hears of the change when the batch ends.
+class LayoutBatch {
+public:
+    LayoutBatch();
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+private:
+    static void Finish();
+};
+
 class CView final : public RefCounted {
 public:
     // A view without an owner, appended to `parent`, which holds it. The parent's layout is not told.
@@ -146,6 +173,8 @@ public:
         return layout;
     }
     void Relayout();
+    // Does now what a LayoutBatch has put off for this view, for code that reads the places of its children.
+    void FinishBatchedLayout();
     // An excluded view keeps the position it was given, and its moves do not run the parent's layout.
     bool GetExcludeFromParentLayout() const { return excludeFromParentLayout_; }
     void SetExcludeFromParentLayout(bool exclude) { excludeFromParentLayout_ = exclude; }
@@ -287,9 +316,14 @@ public:
     using RefCounted::Release;
 
 private:
+    friend class CFocusChain;
     friend class CGuiObject;
     friend class Compositor;
+    friend class LayoutBatch;
     friend class WeakView;
+
+    // What a batch has put off, in the order in which it is done.
+    enum BatchedWork : uint8_t { kBatchedLayout = 1, kBatchedLaidOutNotice = 2, kBatchedAutoSize = 4 };
 
     struct Listener {
         Ref<CUpdatable> updatable;
@@ -309,6 +343,11 @@ private:
     void ApplyAlignment();
     void ReportGeometryChange();
     void RunLayout();
+    void Arrange();
+    void FitToChildren();
+    // Whether the work waits for the end of the batch.
+    bool PutOff(uint8_t work);
+    void RunBatchedWork();
 
     template <typename T>
     void ChangeContent(T& property, T value);
@@ -354,6 +393,7 @@ private:
     bool layingOut_ = false;
     bool layoutAgain_ = false;      // asked for while the layout ran
     bool autoSizePending_ = false;  // the same
+    uint8_t batchedWork_ = 0;       // BatchedWork bits; a view with some is in the batch's queue
 
     bool visible_ = true;
     bool clipChildren_ = false;
@@ -389,6 +429,7 @@ private:
 
     bool focusable_ = false;
     bool enabled_ = false;
+    int chainPlace_ = -1;  // the view's entry in the focus chain, which checks it: the view may have left the chain
     bool pointerEnabled_ = false;
     bool focusForward_ = false;
     bool trackHighlight_ = false;

@@ -1,5 +1,6 @@
 // Where a view is and how large: positions, alignment, automatic sizes and the running of layouts.
 #include <algorithm>
+#include <vector>
 
 #include "gui/core/screen.h"
 #include "gui/layout/layout.h"
@@ -12,6 +13,18 @@ namespace {
 
 // A layout runs again while it changes something. This bounds one that never settles.
 constexpr int kMaxLayoutRounds = 8;
+// Each round of a batch's end lays out what the round before asked for. This bounds lists that never settle; what is
+// left then is done at once.
+constexpr int kMaxBatchRounds = 64;
+
+int batchDepth = 0;
+std::vector<WeakView> batchQueue;
+
+int DepthOf(const CView* view) {
+    int depth = 0;
+    for (; view; view = view->GetParent()) ++depth;
+    return depth;
+}
 
 int AlignedPosition(Alignment alignment, int parentExtent, int extent, int margin) {
     if (alignment == Alignment::Start) return margin;
@@ -134,7 +147,68 @@ void CView::ApplyAlignment() {
     if (parent_ && alignY_ != Alignment::None) SetY(AlignedPosition(alignY_, parent_->height_, height_, marginY_));
 }
 
+PageWork& GetPageWork() {
+    static PageWork work;
+    return work;
+}
+
+LayoutBatch::LayoutBatch() { ++batchDepth; }
+
+LayoutBatch::~LayoutBatch() {
+    if (batchDepth == 1) Finish();
+    --batchDepth;
+}
+
+// Deepest first, so that a list inside a row has its size before the list around it stacks that row. What the work
+// asks of the views above waits for the next round.
+void LayoutBatch::Finish() {
+    struct Queued {
+        int depth;
+        WeakView view;
+    };
+    std::vector<Queued> round;
+    for (int rounds = 0; !batchQueue.empty(); ++rounds) {
+        if (rounds == kMaxBatchRounds) batchDepth = 0;
+        round.clear();
+        for (const WeakView& view : std::exchange(batchQueue, {})) {
+            if (view) round.push_back({DepthOf(view), view});
+        }
+        std::stable_sort(round.begin(), round.end(),
+                         [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
+        for (const Queued& queued : round) {
+            if (queued.view) queued.view->RunBatchedWork();
+        }
+    }
+    batchDepth = 1;
+}
+
+// A view whose work was finished early may come twice in the queue; the second time it has nothing left to do.
+bool CView::PutOff(uint8_t work) {
+    if (batchDepth == 0 || layingOut_ || !layout_ || !layout_->WaitsForBatch()) return false;
+    if (batchedWork_ == 0) batchQueue.emplace_back(this);
+    batchedWork_ |= work;
+    return true;
+}
+
+// A child's change asks for its parent's AutoSize before its Relayout; here the layout goes first, so that the size
+// is taken from the rows in their new places.
+void CView::RunBatchedWork() {
+    const uint8_t work = std::exchange(batchedWork_, 0);
+    if (work & kBatchedLayout) Arrange();
+    if (work & kBatchedLaidOutNotice) NotifyListeners(ViewChange::LaidOut);
+    if (work & kBatchedAutoSize) FitToChildren();
+}
+
+void CView::FinishBatchedLayout() {
+    if (batchedWork_ != 0) RunBatchedWork();
+}
+
 void CView::AutoSize() {
+    if (!(autoSize_ || autoWidth_ || autoHeight_) || autoSizing_ || PutOff(kBatchedAutoSize)) return;
+    FitToChildren();
+}
+
+void CView::FitToChildren() {
     if (!(autoSize_ || autoWidth_ || autoHeight_) || autoSizing_) return;
     if (layingOut_) {
         autoSizePending_ = true;
@@ -184,20 +258,28 @@ void CView::AdoptLayout(CLayout* layout) {
 }
 
 void CView::Relayout() {
+    if (PutOff(kBatchedLayout | kBatchedLaidOutNotice)) return;
     RunLayout();
     NotifyListeners(ViewChange::LaidOut);
 }
 
+void CView::RunLayout() {
+    if (!PutOff(kBatchedLayout)) Arrange();
+}
+
 // Every child that the layout moves asks for the layout and for AutoSize. Both wait until it has finished, which keeps
 // a page of n rows at n steps a change.
-void CView::RunLayout() {
+void CView::Arrange() {
     if (!layout_) return;
     layoutAgain_ = true;
     if (layingOut_) return;
     layingOut_ = true;
-    for (int round = 0; round < kMaxLayoutRounds && std::exchange(layoutAgain_, false); ++round) layout_->Layout(*this);
+    for (int round = 0; round < kMaxLayoutRounds && std::exchange(layoutAgain_, false); ++round) {
+        ++GetPageWork().arranges;
+        layout_->Layout(*this);
+    }
     layingOut_ = false;
-    if (std::exchange(autoSizePending_, false)) AutoSize();
+    if (std::exchange(autoSizePending_, false)) FitToChildren();
 }
 
 }  // namespace ovani

@@ -24,6 +24,7 @@ void CView::ChangeComposition(T& property, T value) {
 }
 
 void CView::MarkDirty() {
+    ++GetPageWork().viewsMarked;
     NotifyListeners(ViewChange::Redraw);
     dirty_ = true;
     childCacheValid_ = false;
@@ -32,6 +33,7 @@ void CView::MarkDirty() {
 }
 
 void CView::Invalidate() {
+    ++GetPageWork().viewsMarked;
     InvalidateChildCaches();
     Compositor::InvalidateSubtree(*this);
 }

@@ -48,7 +48,9 @@ void CView::Unlink(CView* child) {
     child->prevSibling_ = child->nextSibling_ = nullptr;
 }
 
+// A view that leaves the tree also leaves the batch's queue, with the work that it had put off.
 void CView::ForgetSubtree() {
+    batchedWork_ = 0;
     while (weakPointers_) *weakPointers_ = nullptr;
     for (CView* child : Children()) child->ForgetSubtree();
 }

@@ -101,13 +101,18 @@ private:
     }
 };
 
-void CreateTreeWidgets(ItemNode& node) { ForEachAwakeNode(node, NodeBinding::CreateWidget); }
+// A page's rows are stacked once, when all have been made or changed.
+void CreateTreeWidgets(ItemNode& node) {
+    const LayoutBatch batch;
+    ForEachAwakeNode(node, NodeBinding::CreateWidget);
+}
 
 void DetachPageWidgets(ItemNode& node) {
     if (CView* view = node.View()) view->Remove();
 }
 
 void SyncNodeWidgets(ItemNode& node) {
+    const LayoutBatch batch;
     const bool reachable = NodeBinding::IsReachable(node.Parent());
     NodeBinding::Sync(node, IsShown(&node.Root()), reachable);
 }

@@ -6,6 +6,7 @@
 #include "gui/controls/button.h"
 #include "platform/base/format.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/page_work.h"
 
 namespace ovani::test {
 namespace {
@@ -235,6 +236,34 @@ TEST_F(Tree, PageKeysStopAtTheEndAndAtANodeThatRefusesTheFocus) {
     GetFocusChain().AddOrUpdate(more[10]->GetView(), false);
     firmware.Press(fake::kPageUp);
     EXPECT_EQ(FocusedText(), u"Node 11");
+}
+
+// The favourites' tree puts the questions of a whole page into one section, and makes them all in one refresh.
+TEST_F(Tree, ASectionOfManyRowsIsStackedOnce) {
+    constexpr int kFew = 100;
+    constexpr int kMany = 8 * kFew;
+    std::vector<CView*> added;
+    const auto fill = [&](CTreeNodeContainer* section, int count) {
+        added.clear();
+        return WorkOf([&] {
+            const LayoutBatch batch;
+            for (int i = 0; i < count; ++i) {
+                added.push_back(
+                    Add<CButton>(section->GetContentContainer(), {{Attribute::Width, 200}, {Attribute::Height, 30}})
+                        ->GetView());
+            }
+        });
+    };
+    const PageWork few = fill(withheld, kFew);
+    const PageWork many = fill(d, kMany);
+    EXPECT_LE(many.childrenPlaced, 9 * few.childrenPlaced);
+
+    d->SetExpanded(true);
+    Settle();
+    const int step = added[1]->GetY() - added[0]->GetY();
+    EXPECT_GE(step, 30);
+    EXPECT_EQ(added.back()->GetY() - added.front()->GetY(), (kMany - 1) * step);
+    EXPECT_GE(d->GetView()->GetHeight(), added.back()->GetY() + added.back()->GetHeight());
 }
 
 }  // namespace

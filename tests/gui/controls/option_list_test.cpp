@@ -99,6 +99,16 @@ TEST_F(OptionList, AfterEscTheNextKeyStartsFromTheValue) {
     EXPECT_EQ(Marked(), u"Option 4");
 }
 
+// As when a page refreshes its rows together: the rows are stacked only at the end, but the value is shown at once.
+TEST_F(OptionList, NewOptionsAndAValueGivenTogetherShowTheValue) {
+    {
+        const LayoutBatch batch;
+        list->SetOptions(Numbered(40));
+        list->SetValue(30);
+    }
+    EXPECT_EQ(Marked(), u"Option 30");
+}
+
 TEST_F(OptionList, NewOptionsLeaveNeitherRowsNorColoursBehind) {
     OneOfOptions options = Numbered(25);
     options.texts[0] = kRedMarkup;

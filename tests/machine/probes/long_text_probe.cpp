@@ -3,10 +3,9 @@
 #include "board/forms/builder/formset_builder.h"
 #include "board/forms/form_driver.h"
 #include "platform/base/debug.h"
-#include "platform/base/protocols.h"
 #include "platform/libc/image.h"
-#include "platform/uefi/form_browser.h"
 #include "platform/uefi/runtime_services.h"
+#include "tests/machine/probes/own_forms.h"
 
 namespace ovani {
 namespace {
@@ -28,27 +27,6 @@ struct LongTextSettings {
     uint8_t shown;
     uint8_t behindCondition;
 };
-
-Bytes EnglishStrings() {
-    const std::u16string texts[] = {u"English",
-                                    u"Long Text",
-                                    u"A setting of the long-text driver.",
-                                    u"Always Shown",
-                                    u"Behind the Long Condition",
-                                    std::u16string(kLongLength, u'x')};
-    static constexpr char kTag[] = "en-US";
-    efi::HiiStringPackageHeader header{};
-    header.headerSize = header.stringsOffset = sizeof header + sizeof kTag;
-    header.languageName = kLanguage;
-    ByteWriter package;
-    package.Write(header).Append(BytesOf(kTag));
-    for (const std::u16string& text : texts) {
-        package.Write(efi::StringBlockType::Ucs2).Append(BytesOfElements(text)).U16(0);
-    }
-    package.Write(efi::StringBlockType::End);
-    package.Patch(0, efi::HiiPackageHeader::Make(efi::HiiPackageType::Strings, package.Size()));
-    return package.Take();
-}
 
 board::IfrNode Node(IfrOp op, ByteSpan fields = {}) {
     return {.op = op, .fields = Bytes(fields.begin(), fields.end())};
@@ -74,15 +52,15 @@ public:
         });
         board::BuiltFormset built = forms.Build();
         if (!built.error.empty()) return Status::Aborted;
-        const Bytes list = board::MakePackageList(kFormsetGuid, built.package, EnglishStrings());
+        const std::u16string longText(kLongLength, u'x');
+        const std::u16string_view texts[] = {u"English",
+                                             u"Long Text",
+                                             u"A setting of the long-text driver.",
+                                             u"Always Shown",
+                                             u"Behind the Long Condition",
+                                             longText};
+        const Bytes list = board::MakePackageList(kFormsetGuid, built.package, EnglishStrings(texts));
         return FormDriver::Install(list, std::move(built.variables));
-    }
-
-    Status SendForm() const {
-        auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
-        if (!browser) return Status::NotFound;
-        const efi::HiiHandle forms = Forms();
-        return browser->SendForm(browser, &forms, 1, &kFormsetGuid, 0, nullptr, nullptr);
     }
 
 private:
@@ -95,7 +73,7 @@ LongTextDriver driver;
 
 Status ImageMain() {
     RETURN_IF_FAILED(driver.Install());
-    DebugPrint("probe: setup returned %r\n", driver.SendForm());
+    DebugPrint("probe: setup returned %r\n", SendOwnForms(driver, kFormsetGuid));
     return Status::Success;
 }
 
