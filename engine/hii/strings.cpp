@@ -14,21 +14,20 @@ constexpr size_t kMaxTextBytes = 1 << 20;
 
 efi::HiiHandle Resolve(efi::HiiHandle handle) { return handle == kOwnPackage ? EngineHiiHandle() : handle; }
 
-/// Calls `read(buffer, &bytes)`, and once more with a larger buffer if it asks for one. A text that needs more than
-/// `maxBytes` is left where it is: BadBufferSize, with nothing copied.
+/// Calls `read(buffer, &bytes)`, and once more with a larger buffer if it asks for one. A text that needs more than a
+/// reader's own cap `maxBytes` is left where it is, however long: BadBufferSize, with nothing copied. Without a cap of
+/// its own, a text past what any reader takes fails as a missing one does, and another language's may stand in for it.
 template <typename Text, typename Read>
 Status ReadGrowing(Text& text, Read read, size_t maxBytes = kMaxTextBytes) {
     constexpr size_t kCharSize = sizeof(typename Text::value_type);
     text.assign(kUsualTextLength, 0);
     size_t size = text.size() * kCharSize;
     Status status = read(text.data(), &size);
-    if (status == Status::BufferTooSmall && size <= kMaxTextBytes) {
-        if (size > maxBytes) {
-            status = Status::BadBufferSize;
-        } else {
-            text.assign(size / kCharSize + 1, 0);
-            status = read(text.data(), &size);
-        }
+    if (status == Status::BufferTooSmall && size > maxBytes) {
+        if (maxBytes < kMaxTextBytes) status = Status::BadBufferSize;
+    } else if (status == Status::BufferTooSmall && size <= kMaxTextBytes) {
+        text.assign(size / kCharSize + 1, 0);
+        status = read(text.data(), &size);
     }
     text.resize(Failed(status) ? 0 : Text::traits_type::length(text.c_str()));
     if ((text.size() + 1) * kCharSize > maxBytes) {

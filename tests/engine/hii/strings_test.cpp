@@ -113,6 +113,41 @@ TEST_F(HiiStrings, AreReadInTheCachedLanguageAndFallBack) {
     EXPECT_EQ(GetString(2), u"Yes");
 }
 
+// A reader with a cap of its own is told that a text is past it in whichever language the text is found, however far
+// past it is: the text of another language never stands in for it.
+TEST_F(HiiStrings, AReaderWithACapGetsTheTextUpToItAndIsToldOfOneBeyondIt) {
+    constexpr size_t kCap = 300;
+    const std::u16string at(kCap, u'a'), over(kCap + 1, u'b'), past(600'000, u'c');
+    enum : StringId { kAsked = 1, kAskedOver, kEnglish, kEnglishOver, kOther, kOtherOver, kOverAndEnglish, kPast };
+    const efi::HiiHandle handle = firmware.hii.Add(fake::PackageList(
+        {7}, {fake::StringPackage(
+                  "en-US", {{kEnglish, at}, {kEnglishOver, over}, {kOverAndEnglish, u"short"}, {kPast, u"short"}}),
+              fake::StringPackage("fr-FR", {{kAsked, at}, {kAskedOver, over}, {kOverAndEnglish, over}, {kPast, past}}),
+              fake::StringPackage("de-DE", {{kOther, at}, {kOtherOver, over}})}));
+    Set(u"PlatformLang", "fr-FR");
+    const struct {
+        StringId id;
+        Status status;
+        size_t length;
+    } cases[] = {
+        {kAsked, Status::Success, kCap},
+        {kAskedOver, Status::BadBufferSize, 0},
+        {kEnglish, Status::Success, kCap},
+        {kEnglishOver, Status::BadBufferSize, 0},
+        {kOther, Status::Success, kCap},
+        {kOtherOver, Status::BadBufferSize, 0},
+        {kOverAndEnglish, Status::BadBufferSize, 0},
+        {kPast, Status::BadBufferSize, 0},
+    };
+    for (const auto& c : cases) {
+        std::u16string text = u"kept";
+        EXPECT_EQ(HiiGetStringWithin(handle, c.id, kCap, text), c.status) << c.id;
+        EXPECT_EQ(text.size(), c.length) << c.id;
+    }
+    // Without a cap, a text past what any reader takes is passed over for another language's, as a missing one is.
+    EXPECT_EQ(HiiGetString(handle, kPast), u"short");
+}
+
 TEST_F(HiiStrings, ANewStringHasOneIdInEveryLanguageThatThePackageHas) {
     Set(u"PlatformLangCodes", "de-DE;en-US;ru-RU;fr-FR");
     BuildLanguageList();
