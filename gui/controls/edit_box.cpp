@@ -106,11 +106,15 @@ bool CEditBox::OnAction(EngineAction action) {
     return true;
 }
 
-// Keys that move the focus away and steps of the value are not typing: held, they stop when they are let go.
+// Keys that move the focus away and steps of the value are not typing: held, they stop when they are let go. Enter
+// and Tab out of a box that was typed into end the typing, and what a paste or a fast typist gives behind them is
+// meant for the next box.
 bool CEditBox::TypesWith(EngineAction action) const {
     if (!IsEditable()) return false;
     switch (action) {
         case EngineAction::Enter:
+        case EngineAction::Tab:
+        case EngineAction::ShiftTab:
             return edited_;
         case EngineAction::Plus:
         case EngineAction::Minus:

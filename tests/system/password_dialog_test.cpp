@@ -120,20 +120,33 @@ TEST_F(PasswordDialog, RefusesPasswordsOutsideTheLengthsAndKeepsNoKeystrokeBeyon
     EXPECT_EQ(Stored(), Encoded(longest));
 }
 
-// Enter moves on to the next field, and from the last one to Ok, which the next Enter presses. Each answer is queued
-// whole before the dialog reads any of it.
+// Enter moves on to the next field, and from the last one to Ok, which the next Enter presses; Tab moves on as a paste
+// or a fast typist gives it. Each answer is queued whole before the dialog reads any of it.
 TEST_F(PasswordDialog, KeysTypedFasterThanTheScreenAllReachTheFields) {
     EnterSetup();
     EnterRow(u"Security");
-    for (const auto* typed : {u"secret\rsecret\r\r", u"secret\rbetter\rbetter\r\r"}) {
+    for (const auto* typed : {u"secret\rsecret\r\r", u"secret\rbetter\rbetter\r\r", u"better\tsecret\tsecret\t\r",
+                              u"secret\tbetter\tbetter\r\r"}) {
         OpenDialog();
         firmware.keyboard.Queue(typed);
         firmware.program.Settle();
         WaitForRest();
-        EXPECT_FALSE(ShowsText(u"Enter Password"));
+        ASSERT_FALSE(ShowsText(u"Enter Password")) << ToUtf8(typed);
         EXPECT_EQ(FocusedRow(), kQuestion);
     }
     EXPECT_EQ(Stored(), Encoded(u"BETTER"));
+}
+
+// A held Tab moves one field on from a field that was not typed into, as a held arrow key does.
+TEST_F(PasswordDialog, AHeldTabMovesOneField) {
+    EnterSetup();
+    EnterRow(u"Security");
+    OpenDialog();
+    for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(fake::kTab);
+    firmware.program.Settle();
+    WaitForRest();
+    firmware.Type(u"x");
+    EXPECT_EQ(TextRightOf(u"Confirm New Password"), u"*");
 }
 
 // A held arrow key moves on from a field once, and what is queued behind it is dropped, as on any other row; what is
