@@ -87,6 +87,8 @@ void CFocusChain::AddOrUpdate(CView* view, bool enabled) {
 }
 
 void CFocusChain::InsertAfter(const CView* anchor, std::span<CView* const> views) {
+    // A date editor inserts and removes its fields each time it opens and closes, with no new view to compact for.
+    Compact();
     const int index = IndexOf(anchor);
     if (index == kNotFound) return;
     // The new views go to the end first, where IndexOf finds each that comes twice, and are then turned into place.

@@ -48,7 +48,8 @@ private:
 
     int IndexOf(const CView* view) const;
     void Reindex();
-    // Drops the nodes of views that are gone whenever the chain has doubled, which keeps an added view at a step.
+    // Drops the nodes of views that are gone whenever the chain has doubled, which keeps an added or inserted view at a
+    // step.
     void Compact();
     // The view that the focused one hands its keys to, or itself. There must be a focused view.
     CView* KeyTarget() const;

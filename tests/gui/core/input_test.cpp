@@ -1,5 +1,6 @@
 // Keys and the pointer, from the devices to the widgets.
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/page_work.h"
 #include "tests/gui/recorder.h"
 
 namespace ovani::test {
@@ -159,6 +160,28 @@ TEST_F(Input, TheChainCanBeRearranged) {
     chain.Remove(std::array{c->GetView(), b->GetView()});
     EXPECT_EQ(Focused(), nullptr);
     EXPECT_EQ(order(), "ap");
+}
+
+// As the fields of a date editor do each time it is opened and closed on the same page.
+TEST_F(Input, ViewsInsertedAndRemovedOverAndOverLeaveNoTrace) {
+    const auto hundredTimes = [&] {
+        return WorkOf([&] {
+                   for (int i = 0; i < 100; ++i) {
+                       chain.InsertAfter(a->GetView(), std::array{page->GetView()});
+                       chain.Remove(std::array{page->GetView()});
+                   }
+               })
+            .chainEntriesRead;
+    };
+    const uint64_t first = hundredTimes();
+    for (int i = 0; i < 50; ++i) hundredTimes();
+    EXPECT_LE(hundredTimes(), 2 * first);
+
+    Focus(a);
+    EXPECT_EQ(chain.Navigate(FocusTarget::Next), b->GetView());
+    chain.InsertAfter(a->GetView(), std::array{page->GetView()});
+    EXPECT_EQ(chain.Navigate(FocusTarget::Next), page->GetView());
+    EXPECT_EQ(chain.Navigate(FocusTarget::Last), c->GetView());
 }
 
 TEST_F(Input, ADialogOpenedOnLosingTheFocusDoesNotTakeItAgain) {
