@@ -142,9 +142,12 @@ void BindDrivePasswords(SetupFeatures& features) {
     };
 }
 
-// The driver is unloaded after this: no notify function or protocol of it may stay behind.
+// The driver is unloaded after this: no notify function, timer or protocol of it may stay behind. With the consoles
+// there already the sign-on ran inside the start, so what it armed goes too.
 void WithdrawPost() {
     UnregisterConsoleNotifies();
+    CloseHotKeyPollTimer();
+    UnregisterHddSecurityNotify();
     UninstallSetupStatusProtocol();
 }
 

@@ -240,6 +240,16 @@ bool RegisterHddSecurityNotify() {
     return false;
 }
 
+void UnregisterHddSecurityNotify() {
+    announcement.Close();
+    for (const efi::Handle handle : HandlesWith<HddSecurityProtocol>()) {
+        auto* security = ProtocolOn<HddSecurityProtocol>(handle);
+        if (!security || security->driveCount != &list.count) continue;
+        security->driveCount = nullptr;
+        security->driveRecords = nullptr;
+    }
+}
+
 uint16_t EnumerateSecurityDrives() {
     const std::vector<efi::Handle> handles = HandlesWith<HddSecurityProtocol>();
     if (!list.drives.empty() && handles == list.handles) return list.count;

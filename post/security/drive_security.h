@@ -33,6 +33,9 @@ struct SecurityDrive {
 /// Hook 0xFFFF0002: the drives announced so far and from now on are unlocked as they come.
 /// Accepts no password itself, so false.
 bool RegisterHddSecurityNotify();
+/// When the driver does not stay: closes that notify, and takes the addresses of the drive list back from the drives
+/// that were given them. The markers put on the drives stay, since what they say of the drives still holds.
+void UnregisterHddSecurityNotify();
 
 uint16_t EnumerateSecurityDrives();
 SecurityDrive* GetSecurityDrive(size_t index);
