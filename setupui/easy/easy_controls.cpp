@@ -210,19 +210,37 @@ std::vector<uint16_t> WorkingBootOrder() {
     return order;
 }
 
+/// The options of the working BootOrder that the grid lists: those known to the boot manager and not hidden.
+std::vector<uint16_t> ListableBootOrder() {
+    std::vector<uint16_t> listable;
+    for (const uint16_t number : WorkingBootOrder()) {
+        const LoadOptionEntry* option = FindBootOption(number);
+        if (option && !option->IsHidden()) listable.push_back(number);
+    }
+    return listable;
+}
+
+/// Sorted copies rather than a search per entry, so that a long list costs no more than its sort.
+bool IsReorderingOf(std::vector<uint16_t> order, std::vector<uint16_t> listed) {
+    std::sort(order.begin(), order.end());
+    std::sort(listed.begin(), listed.end());
+    return order == listed;
+}
+
+/// A drag not yet handed over is the user's and stays through any showing of the page, while it still orders the
+/// options that the working values list; only defaults, a discard or a commit end it.
 void BuildEasyBootList() {
     ItemNode& grid = Node(kBootGrid);
     FreeChildNodes(grid);
-    controls.listed.clear();
-    controls.dragged.reset();
-    for (const uint16_t number : WorkingBootOrder()) {
-        const LoadOptionEntry* option = FindBootOption(number);
-        if (!option || option->IsHidden()) continue;
-        controls.listed.push_back(number);
-        AppendBootEntry(grid, *option);
-        DebugPrint("Easy mode boot option: %s\n", option->description);
+    controls.listed = ListableBootOrder();
+    if (controls.dragged && !IsReorderingOf(*controls.dragged, controls.listed)) controls.dragged.reset();
+    const std::vector<uint16_t>& shown = controls.dragged ? *controls.dragged : controls.listed;
+    for (const uint16_t number : shown) {
+        const LoadOptionEntry& option = *FindBootOption(number);
+        AppendBootEntry(grid, option);
+        DebugPrint("Easy mode boot option: %s\n", option.description);
     }
-    grid.Board().SetValue(controls.listed);
+    grid.Board().SetValue(shown);
     grid.Raise(UpdateLevel::Rebuild);
 }
 

@@ -186,3 +186,42 @@ def test_the_boot_list_shows_each_option_on_the_picture_of_its_device(machine):
     enter_easy_mode(machine)
     machine.settled_screen(BOOT_LIST, looks=3, name="easy-mode-boot-list-pictures")
     assert re.findall(r"^Easy mode boot option: (.*)$", machine.log, re.MULTILINE)
+
+
+
+def drag(machine, start, end):
+    """Presses on `start` and lets go on `end`, through a point on the way, each step drawn before the next."""
+    point_at(machine, *start)
+    machine.button(True)
+    point_at(machine, start[0], (start[1] + end[1]) // 2)
+    point_at(machine, *end)
+    machine.button(False)
+
+
+def boot_order(machine):
+    data = machine.variables.get("BootOrder")
+    return [int.from_bytes(data[i : i + 2], "little") for i in range(0, len(data), 2)]
+
+
+def test_a_dragged_boot_order_stays_through_the_fan_page_and_is_saved_by_f10(machine):
+    machine.add_disk(BOOT_FILE, megabytes=64)
+    machine.add_stick(BOOT_FILE, megabytes=64)
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    listed = machine.settled_screen(BOOT_LIST, looks=3)
+    before = boot_order(machine)
+    assert len(before) == 2
+    drag(machine, (875, 459), (875, 385))  # the second entry, onto the first
+    machine.wait_for_change(listed, BOOT_LIST)
+    point_at(machine, *OUT_OF_THE_WAY)
+    dragged = machine.settled_screen(BOOT_LIST, looks=3, name="easy-mode-boot-list-dragged")
+    assert differs(listed, dragged, BOOT_LIST)
+
+    open_fan_page(machine)
+    machine.press("esc")
+    machine.wait_for_log("^Setup mode: easy")
+    back = machine.settled_screen(BOOT_LIST, looks=3, name="easy-mode-boot-list-after-fan-page")
+    assert not differs(dragged, back, BOOT_LIST)
+    save_and_reset(machine)
+    assert boot_order(machine) == before[::-1]

@@ -144,6 +144,70 @@ TEST_F(EasyMode, F10StoresTheDraggedOrderAroundAHiddenOptionAndTheSteppedPreset)
     EXPECT_EQ(firmware.variables.Get<OcSettingsVariable>().performanceBoost, 1);
 }
 
+// A drag is kept by the page until it is handed over: whatever shows the page again shows it again, and only the
+// defaults drop it. A drag after the page came back starts from the order shown.
+class DraggedOrder;
+struct RoadAfterDrag {
+    const char* name;
+    void (*take)(DraggedOrder&);
+    std::vector<uint16_t> stored;
+};
+void PrintTo(const RoadAfterDrag& road, std::ostream* out) { *out << road.name; }
+
+class DraggedOrder : public EasyMode, public testing::WithParamInterface<RoadAfterDrag> {
+public:
+    template <typename... Keys>
+    void Press(Keys... keys) {
+        for (const fake::Key key : {keys...}) {
+            firmware.Press(key);
+            WaitForRest();
+        }
+    }
+    template <typename... Texts>
+    void Click(Texts... texts) {
+        for (const std::u16string_view text : {std::u16string_view(texts)...}) {
+            ClickText(text);
+            WaitForRest();
+        }
+    }
+    void Drag(std::u16string_view moved, std::u16string_view above) {
+        const VisibleText from = *FindText(moved);
+        firmware.Drag(from.CenterX(), from.CenterY(), from.CenterX(), FindText(above)->rect.top - 6);
+        WaitForRest();
+    }
+};
+
+const std::vector<uint16_t> kDragged{3, 2, 1}, kUndragged{1, 2, 3};
+
+TEST_P(DraggedOrder, IsShownAndStoredByF10UnlessDropped) {
+    const RoadAfterDrag& road = GetParam();
+    Drag(u"Network", u"First disk");
+    road.take(*this);
+    ASSERT_TRUE(Features().isEasyModeShown());
+    const bool dragged = road.stored == kDragged;
+    EXPECT_EQ(FindText(u"Network")->rect.top < FindText(u"First disk")->rect.top, dragged);
+    firmware.Press(fake::F(10));
+    WaitForRest();
+    firmware.Press(fake::kEnter);
+    EXPECT_EQ(firmware.GetState(), fake::State::Reset);
+    EXPECT_EQ(StoredBootOrder(), road.stored);
+}
+
+const RoadAfterDrag kRoadsAfterDrag[] = {
+    {"FanPageByF6", [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc); }, kDragged},
+    {"FanPageByItsButton", [](DraggedOrder& t) { t.Click(u"LumFan Control", u"Exit (ESC)"); }, kDragged},
+    {"FanPageTwice", [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc, fake::F(6), fake::kEsc); }, kDragged},
+    {"AdvancedModeAndBack", [](DraggedOrder& t) { t.Press(fake::F(7), fake::F(7)); }, kDragged},
+    {"DefaultsCancelled", [](DraggedOrder& t) { t.Press(fake::F(5)), t.Click(u"Cancel"); }, kDragged},
+    {"Defaults", [](DraggedOrder& t) { t.Press(fake::F(5), fake::kEnter); }, kUndragged},
+    {"FanPageThenDefaults", [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc, fake::F(5), fake::kEnter); },
+     kUndragged},
+    {"FanPageThenDraggedBack",
+     [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc), t.Drag(u"First disk", u"Network"); }, kUndragged},
+};
+INSTANTIATE_TEST_SUITE_P(, DraggedOrder, testing::ValuesIn(kRoadsAfterDrag),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Options of each kind of device, and more than the list shows at once.
 class EasyBootList : public EasyMode {
 protected:
