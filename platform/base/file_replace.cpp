@@ -1,7 +1,7 @@
 #include "platform/base/file_replace.h"
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/debug.h"
 
@@ -29,25 +29,31 @@ public:
     Replacement Run(ByteSpan contents) {
         File old;
         if (const Status status = OpenReplaceable(old); Failed(status)) return {status, true};
-        const auto trialPath = FreeName();
-        if (const Status status = Logged(trialPath ? Status::Success : Status::AccessDenied, "find a free name");
+        const size_t namesNeeded = old ? 2 : 1;
+        const std::vector<std::u16string> names = FreeNames(namesNeeded);
+        if (const Status status =
+                Logged(names.size() == namesNeeded ? Status::Success : Status::AccessDenied, "find a free name");
             Failed(status))
             return {status};
         File trial;
-        if (const Status status = Logged(root_.Open(*trialPath, kCreate, trial), "create the new copy"); Failed(status))
+        if (const Status status = Logged(root_.Open(names[0], kCreate, trial), "create the new copy"); Failed(status))
             return {status, true};
         if (const Status status = Logged(WriteAll(trial, contents), "write the new copy"); Failed(status)) {
             (void)trial.Delete();
             return {status};
         }
         bool oldAside = false;
-        if (const Status status = TakeName(old, trial, oldAside); Failed(status)) {
-            if (options_.rewriteWithoutRename && !oldAside) return {Rewrite(contents, old, trial)};
+        if (const Status status = TakeName(old, trial, old ? names[1] : u"", oldAside); Failed(status)) {
+            // An old file that stepped aside and cannot come back leaves the name free, and the bytes written there
+            // are then the one way left for it to hold a whole file.
+            if (options_.rewriteWithoutRename || oldAside) return {Rewrite(contents, old, oldAside, trial)};
             (void)trial.Delete();
             return {status};
         }
-        // The new file has the name; the old one, when there was one, lies beside it until it goes.
-        return {old ? Logged(old.Delete(), "delete the old copy") : Status::Success};
+        // The new file has the name, whole: an old one that the drive will not delete stays beside it, and that does
+        // not undo the replace.
+        if (old) (void)Logged(old.Delete(), "delete the old copy");
+        return {Status::Success};
     }
 
 private:
@@ -61,15 +67,17 @@ private:
         return file.Flush();
     }
 
-    /// A name beside the file that no file on the drive has, so that the trial overwrites nothing of the user's
-    /// while it is written, nor deletes anything when it fails. None when every name is taken or cannot be told free.
-    std::optional<std::u16string> FreeName() const {
-        for (int number = 0; number < kTrialNames; ++number) {
+    /// Names beside the file that no file on the drive has, as many as `count` where there are, so that the trial
+    /// overwrites nothing of the user's while it is written, nor deletes anything when it fails, and the old file
+    /// steps aside onto none. A name that cannot be told free is taken.
+    std::vector<std::u16string> FreeNames(size_t count) const {
+        std::vector<std::u16string> names;
+        for (int number = 0; number < kTrialNames && names.size() < count; ++number) {
             std::u16string name = std::u16string(trialBase_).append(u".~").append(1, char16_t(u'0' + number));
             File existing;
-            if (root_.Open(name, efi::kFileModeRead, existing) == Status::NotFound) return name;
+            if (root_.Open(name, efi::kFileModeRead, existing) == Status::NotFound) names.push_back(std::move(name));
         }
-        return std::nullopt;
+        return names;
     }
 
     /// The old file, open for writing so that it can step aside and go; `old` stays closed when there is none.
@@ -83,23 +91,21 @@ private:
     }
 
     /// Gives the trial the name. The file system cannot put one file in place of another, and renames one at a
-    /// time: the old file first steps aside under a free name, and comes back when the trial cannot take its place.
-    /// `oldAside` tells that it could not come back.
-    Status TakeName(File& old, File& trial, bool& oldAside) const {
+    /// time: the old file first steps aside under the free name `aside`, and comes back when the trial cannot take
+    /// its place. `oldAside` tells that it could not come back.
+    Status TakeName(File& old, File& trial, std::u16string_view aside, bool& oldAside) const {
         const std::u16string_view name = LeafOf(path_);
         if (!old) return Logged(trial.Rename(name), "name the new copy");
-        const auto aside = FreeName();
-        RETURN_IF_FAILED(Logged(aside ? Status::Success : Status::AccessDenied, "find a free name"));
-        RETURN_IF_FAILED(Logged(old.Rename(LeafOf(*aside)), "move the old copy aside"));
+        RETURN_IF_FAILED(Logged(old.Rename(LeafOf(aside)), "move the old copy aside"));
         const Status status = Logged(trial.Rename(name), "name the new copy");
         if (Failed(status)) oldAside = Failed(Logged(old.Rename(name), "restore the old copy"));
         return status;
     }
 
-    /// Where no rename goes through, the old file goes and the bytes are written again under the name; until they
-    /// stand there, the trial is the one copy of them.
-    Status Rewrite(ByteSpan contents, File& old, File& trial) const {
-        if (old) {
+    /// The bytes written again under the name, where a rename did not go through. An old file that still has the
+    /// name goes first; until the bytes stand there, the trial is the one copy of them.
+    Status Rewrite(ByteSpan contents, File& old, bool oldAside, File& trial) const {
+        if (old && !oldAside) {
             if (const Status status = Logged(old.Delete(), "delete the old copy"); Failed(status)) {
                 (void)trial.Delete();
                 return status;
@@ -113,6 +119,7 @@ private:
             return status;
         }
         (void)trial.Delete();
+        if (old) (void)Logged(old.Delete(), "delete the old copy");
         return Status::Success;
     }
 

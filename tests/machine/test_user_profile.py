@@ -1,7 +1,7 @@
 """The user-profile page on the real machine, opened from the board's tools tab: a profile saved to a USB stick and
 loaded back over a saved change, the settings list written beside it, another board's profile refused, a save over a
-read-only profile refused with nothing left beside it, and a profile of what the easy mode and the fan page store at
-their extremes loaded back whole."""
+read-only profile refused with nothing left beside it, a save refused where the names beside a profile are taken, and
+a profile of what the easy mode and the fan page store at their extremes loaded back whole."""
 
 import re
 import struct
@@ -165,6 +165,30 @@ def test_a_save_over_a_read_only_profile_is_refused_and_leaves_the_stick_as_it_w
     assert sorted(stick.list()) == sorted(before + [f"{name}.CMO"])
     assert stick.read("locked.CMO") == another_boards_profile()
     assert stick.read(f"{name}.CMO").startswith(b"OVPROFIL")
+
+
+def test_a_save_with_no_free_name_beside_the_profile_is_refused_and_keeps_it(machine):
+    """Nine of the ten names beside a profile taken, as an older firmware left them on a stick: the old profile cannot
+    step aside, so the save says it failed, and the profile and the nine files stay as they were, with no trial."""
+    taken = {f"mine.~{number}": b"USER%d" % number for number in range(9)}
+    stick = machine.add_stick({"mine.CMO": another_boards_profile(), **taken})
+    before = stick.list()
+    open_setup(machine)
+    open_profile_page(machine)
+    answer(machine, "f2")
+    machine.type("mine")
+    machine.press("enter")
+    machine.wait_for_log(r"^profile: replacing: find a free name: EFI_ACCESS_DENIED")
+    machine.wait_for_log(r"^profile: saving fs\d+:\\mine\.CMO: 2")
+    machine.wait_for_log("^profile: box OVANI User Profile: OVANI User Profile failed to save the profile.")
+    machine.settled_screen(name="profile-no-free-name")
+    answer(machine)
+    machine.stop()
+
+    assert sorted(stick.list()) == sorted(before)
+    assert stick.read("mine.CMO") == another_boards_profile()
+    for name, contents in taken.items():
+        assert stick.read(name) == contents
 
 
 def drag_lower_point(machine, fan_y_percent, to):

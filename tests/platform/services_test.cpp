@@ -6,6 +6,7 @@
 #include "platform/base/files.h"
 #include "platform/base/firmware_file.h"
 #include "platform/base/hob.h"
+#include "platform/base/strings.h"
 #include "platform/base/variables.h"
 #include "tests/fake/firmware.h"
 
@@ -175,6 +176,48 @@ TEST_F(Services, ReplacesAFileWholeInItsFolderAndRefusesOneThatCannotBe) {
     EXPECT_EQ(*drive.files.Find(u"docs\\mine.~0"), ascii("USER"));
     EXPECT_EQ(*drive.files.Find(u"docs\\locked.CMO"), ascii("LOCKED"));
     EXPECT_EQ(drive.files.OpenFiles(), 0U);
+}
+
+// The names that the trial and the old file take beside the file are found before anything is written: one for a new
+// file, two where an old one steps aside. Where they are not free, the folder keeps what it holds and nothing more.
+TEST_F(Services, AReplaceFindsItsNamesBesideTheFileBeforeItWrites) {
+    const struct {
+        std::u16string_view folder;
+        int taken;
+        bool old, replaced;
+    } cases[] = {
+        {u"old8", 8, true, true},
+        {u"old9", 9, true, false},
+        {u"new9", 9, false, true},
+        {u"new10", 10, false, false},
+    };
+    const auto ascii = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+    fake::Drive& drive = firmware.AddUsbDrive();
+    File root;
+    ASSERT_EQ(File::OpenRoot(drive.partition.handle, root), Status::Success);
+    for (const auto& c : cases) {
+        const std::u16string folder(c.folder);
+        SCOPED_TRACE(Narrow(folder));
+        drive.files.MakeFolder(folder);
+        for (int number = 0; number < c.taken; ++number)
+            drive.files.Put(folder + u"\\mine.~" + char16_t(u'0' + number), ascii("USER"));
+        if (c.old) drive.files.Put(folder + u"\\mine.CMO", ascii("OLD"));
+        std::vector<std::u16string> expected = drive.files.List(folder);
+        if (c.replaced && !c.old) expected.push_back(u"mine.CMO");
+
+        const Replacement replaced = ReplaceFileWhole(root, u"\\" + folder + u"\\mine.CMO", ascii("NEW"),
+                                                      {.trialDropsExtension = true, .rewriteWithoutRename = true});
+        EXPECT_EQ(Succeeded(replaced.status), c.replaced);
+        EXPECT_THAT(drive.files.List(folder), testing::UnorderedElementsAreArray(expected));
+        const Bytes* named = drive.files.Find(folder + u"\\mine.CMO");
+        if (c.replaced || c.old) {
+            ASSERT_NE(named, nullptr);
+            EXPECT_EQ(*named, ascii(c.replaced ? "NEW" : "OLD"));
+        }
+        for (int number = 0; number < c.taken; ++number)
+            EXPECT_EQ(*drive.files.Find(folder + u"\\mine.~" + char16_t(u'0' + number)), ascii("USER"));
+    }
+    EXPECT_EQ(drive.files.OpenFiles(), 1u);  // the root
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "setupui/board/working_variable.h"
 #include "setupui/profiles/user_profile.h"
 #include "setupui/session/features.h"
+#include "tests/fake/devices/replace_faults.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -488,6 +489,37 @@ TEST_F(UserProfile, ASaveTouchesNoOtherFileAndAlwaysLeavesAWholeProfile) {
         std::ranges::count_if(names, [&](const std::u16string& name) { return *stick.files.Find(name) == profile; }),
         1);
     EXPECT_EQ(*stick.files.Find(u"mine.new"), Ascii("USER"));
+}
+
+// Each step of a save failed in turn by the stick, each under a name of its own: the name holds the old profile or the
+// whole new one, the box says which, and the stick keeps nothing else but the old profile where it would not delete it.
+TEST_F(UserProfile, EachStepFailingLeavesTheOldProfileOrTheWholeNewOne) {
+    fake::Drive& stick = firmware.AddUsbDrive();
+    EnterSetup();
+    Open();
+    SaveAs(kF2, u"whole");
+    Answer();
+    ASSERT_TRUE(stick.files.Find(u"whole.CMO"));
+    const Bytes profile = *stick.files.Find(u"whole.CMO");
+    const Bytes old = Ascii("BRASK-OLD");
+    char16_t row = u'0';
+    for (const fake::ReplaceStepFault& fault : fake::ReplaceStepFaults()) {
+        SCOPED_TRACE(fault.step);
+        const std::u16string name = std::u16string(u"step") + row++;
+        const std::u16string file = name + u".CMO";
+        stick.files.Put(file, old);
+        fault.inject(stick.files, file, name);
+        const fake::FolderSnapshot before = fake::SnapshotRoot(stick.files);
+        SaveAs(kF2, name);
+        const bool saved = ShowsText(u"BIOS settings saved: fs0:\\" + file);
+        if (!saved) {
+            EXPECT_TRUE(ShowsText(u"OVANI User Profile failed to save the profile.") ||
+                        ShowsText(u"USB flash drive with NTFS format is not supported."));
+        }
+        Answer();
+        stick.files.fault = nullptr;
+        fake::ExpectReplaced(stick.files, file, before, old, profile, saved, fault.rewriting);
+    }
 }
 
 // A profile or a settings list that cannot be replaced is refused before anything is written: the box says that the

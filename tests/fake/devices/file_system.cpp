@@ -96,7 +96,7 @@ public:
         protocol.SetPosition = Thunk<&OpenFile::SetPosition>::Member;
         protocol.GetInfo = Thunk<&OpenFile::GetInfo>::Member;
         protocol.SetInfo = Thunk<&OpenFile::SetInfo>::Member;
-        protocol.Flush = Thunk<&OpenFile::CheckWritable>::Member;
+        protocol.Flush = Thunk<&OpenFile::Flush>::Member;
         ++volume_.openFiles_;
     }
 
@@ -115,8 +115,10 @@ private:
         if (leaf.find_first_of(u"\"*/:<>?|") != leaf.npos) return Status::InvalidParameter;
         Node* folder = (*name == u'\\' ? volume_.root_ : node_)->Walk(folderPath);
         Node* node = folder ? folder->Child(leaf) : nullptr;
-        if (!node && folder && folder->isFolder && (mode & efi::kFileModeCreate) != 0)
+        if (!node && folder && folder->isFolder && (mode & efi::kFileModeCreate) != 0) {
+            RETURN_IF_FAILED(volume_.Fault(Operation::Create, leaf));
             node = folder->Add(leaf, (attributes & efi::kFileDirectory) != 0);
+        }
         if (!node) return Status::NotFound;
         if (writable && node->readOnly) return Status::AccessDenied;
         *file = &(new OpenFile(volume_, *node, writable))->protocol;
@@ -130,6 +132,10 @@ private:
     }
 
     Status Delete() {
+        if (const Status status = volume_.Fault(Operation::Delete, node_->name); status != Status::Success) {
+            Close();
+            return status;
+        }
         // FAT deletes only through a handle opened for writing.
         const bool possible =
             volume_.present && !volume_.readOnly && writable_ && node_->parent && node_->children.empty();
@@ -170,6 +176,11 @@ private:
         return failing ? volume_.writeFailure : Status::Success;
     }
 
+    Status Flush() {
+        RETURN_IF_FAILED(CheckWritable());
+        return volume_.Fault(Operation::Flush, node_->name);
+    }
+
     Status Resize(uint64_t size) {
         if (volume_.root_->UsedBytes() - node_->data.size() + size > volume_.capacity) return Status::VolumeFull;
         node_->data.resize(size);
@@ -181,6 +192,7 @@ private:
         const size_t count = std::exchange(*size, 0);
         if (node_->isFolder) return Status::Unsupported;
         RETURN_IF_FAILED(CheckWritable());
+        RETURN_IF_FAILED(volume_.Fault(Operation::Write, node_->name));
         RETURN_IF_FAILED(Resize(std::max<uint64_t>(node_->data.size(), position_ + count)));
         *size = CopyBytes(MutableByteSpan(node_->data).subspan(position_), AsBytes(buffer, count));
         position_ += count;
@@ -222,6 +234,7 @@ private:
         if (namesake && namesake != node_.get()) return Status::AccessDenied;
         const bool failing = volume_.renameFailureName.empty() || node_->name == volume_.renameFailureName;
         if (name != node_->name && failing) RETURN_IF_FAILED(volume_.renameFailure);
+        if (name != node_->name) RETURN_IF_FAILED(volume_.Fault(Operation::Rename, node_->name, name));
         node_->name = name;
         return node_->isFolder ? Status::Success : Resize(info.fileSize);
     }
@@ -241,6 +254,10 @@ Status FileSystem::OpenVolume(efi::FileProtocol** root) {
     if (!present) return Status::NoMedia;
     *root = &(new OpenFile(*this, *root_, true))->protocol;
     return Status::Success;
+}
+
+Status FileSystem::Fault(Operation operation, std::u16string_view name, std::u16string_view newName) const {
+    return fault ? fault(operation, name, newName) : Status::Success;
 }
 
 void FileSystem::Put(std::u16string_view path, ByteSpan contents) {

@@ -2,6 +2,7 @@
 // "..".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,11 @@ public:
     Status renameFailure = Status::Success;
     /// When not empty, only the file that has this name answers `renameFailure` when it is given another.
     std::u16string renameFailureName;
+    /// The operations on a file that a fault can fail one at a time.
+    enum class Operation { Create, Write, Flush, Rename, Delete };
+    /// When set, asked before each of those with the file's name and, for a rename, the name that the file is to
+    /// take: an answer other than Success is the operation's answer, and the operation does nothing.
+    std::function<Status(Operation, std::u16string_view name, std::u16string_view newName)> fault;
     /// Once false, everything but closing answers NoMedia.
     bool present = true;
 
@@ -50,6 +56,7 @@ private:
     class OpenFile;
 
     Status OpenVolume(efi::FileProtocol** root);
+    Status Fault(Operation operation, std::u16string_view name, std::u16string_view newName = {}) const;
 
     std::shared_ptr<Node> root_;
     size_t openFiles_ = 0;

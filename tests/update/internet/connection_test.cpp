@@ -8,6 +8,7 @@
 #include "include/variables/event_log.h"
 #include "platform/base/strings.h"
 #include "tests/fake/devices/ethernet.h"
+#include "tests/fake/devices/replace_faults.h"
 #include "tests/fake/firmware.h"
 #include "tests/update/net/dns_server.h"
 #include "tests/update/net/zip_writer.h"
@@ -248,6 +249,25 @@ TEST(UsbCopy, AFailedStepKeepsTheUsersFileAndLeavesNoTrial) {
         firmware.Run([&] { EXPECT_EQ(KeepCopy(u"B1401.cap", image), Status::Success); });
         EXPECT_EQ(*files.Find(u"B1401.cap"), image);
         EXPECT_THAT(files.List(), testing::ElementsAre(u"B1401.cap"));
+    }
+}
+
+// Each step of the copy failed in turn by the stick: the name holds the user's file or the whole new copy, the copy
+// says which, and the stick keeps nothing else but the user's file where it would not delete that.
+TEST(UsbCopy, EachStepFailingLeavesTheUsersFileOrTheWholeCopy) {
+    const Bytes own(100, 0xEE);
+    const Bytes image(5000, 0x42);
+    for (const fake::ReplaceStepFault& fault : fake::ReplaceStepFaults()) {
+        SCOPED_TRACE(fault.step);
+        fake::Firmware& firmware = fake::PowerOn();
+        fake::FileSystem& files = firmware.AddUsbDrive().files;
+        files.Put(u"B1401.cap", own);
+        fault.inject(files, u"B1401.cap", u"B1401.cap");
+        const fake::FolderSnapshot before = fake::SnapshotRoot(files);
+        Status status = Status::NotStarted;
+        firmware.Run([&] { status = KeepCopy(u"B1401.cap", image); });
+        files.fault = nullptr;
+        fake::ExpectReplaced(files, u"B1401.cap", before, own, image, Succeeded(status), fault.givingUp);
     }
 }
 
