@@ -150,7 +150,7 @@ void ShowFirstScreen() {
     const bool bootedToFlash = bootMode == efi::BootMode::FlashUpdate || bootMode == efi::BootMode::Recovery;
     if (bootedToFlash) Features().openFlashUtility();
     // The blank page has no way out, so setup follows a flash utility that has returned to it.
-    if (!session.quitRequested && ShownPage() == session.blankPage) EnterGraphicalSetup();
+    if (!session.quitRequested && IsBlankPage(ShownPage())) EnterGraphicalSetup();
     if (!session.quitRequested && !bootedToFlash && IsUpdateRequested()) Features().openFlashUtility();
 }
 
@@ -257,6 +257,8 @@ void ShowBlankPage() {
     if (!session.blankPage) session.blankPage = BuildPage(kBlankPage);
     SwitchToPage(*session.blankPage);
 }
+
+bool IsBlankPage(const ItemNode* page) { return page && page == session.blankPage; }
 
 const VariableCache& EntrySnapshot() { return session.entrySnapshot; }
 

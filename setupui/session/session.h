@@ -6,6 +6,7 @@
 
 namespace ovani {
 
+class ItemNode;
 class VariableCache;
 
 /// Returns when the user leaves, unless a change requires a reset. NotFound without graphics output or a board mouse.
@@ -24,6 +25,8 @@ void QuitSetup();
 
 /// Shows the empty black page, and makes it the one that dialogs return to.
 void ShowBlankPage();
+/// Whether `page` is that empty page: it has no way out, so a page opened over it is left for setup instead.
+bool IsBlankPage(const ItemNode* page);
 
 /// The working values as they were when the engine's data was loaded.
 const VariableCache& EntrySnapshot();

@@ -148,3 +148,37 @@ def test_the_boxes_opened_after_leaving_the_utility_show_the_tools_tab_again(mac
         machine.click(*CANCEL)
         machine.wait_for_change(before)
         assert not differs(tools, machine.settled_screen(PAGE, name="flash-left-f10-cancelled"), PAGE)
+
+
+def test_the_utility_of_the_flash_update_boot_mode_opened_again_from_tools_goes_back_there(machine):
+    machine.build_rom([])
+    machine.boot_mode = "flash-update"  # with no capsule handed over
+    machine.start().wait_for_log("^flash: box : Update failed!")
+    machine.settled_screen()
+    machine.press("enter")  # Ok
+    machine.wait_for_log("^Setup opened")
+    leave_utility(machine)
+    machine.wait_for_log("^Setup mode: easy")  # setup entered afresh, as the board starts it
+    machine.press("f7")
+    machine.wait_for_log("^Setup mode: advanced")
+    machine.settled_screen()
+    select_tab(machine, "Tools", "left")
+    focus_row(machine, "Firmware Update")
+    tools = machine.settled_screen(PAGE)
+    machine.press("enter")
+    machine.wait_for_log("^flash: utility open")
+    machine.wait_for_log("^flash: box : Update failed!")  # the boot mode's capsule is looked for again
+    machine.settled_screen()
+    machine.press_and_settle("enter")  # Ok
+    leave_utility(machine)
+    # The page shows the focus, so the Tools tab as it was has Firmware Update focused.
+    machine.wait_until(lambda: not differs(tools, machine.screenshot(), PAGE), "the Tools tab again")
+    assert not differs(tools, machine.settled_screen(PAGE, name="flash-update-mode-left-for-tools"), PAGE)
+    assert machine.log.count("Setup mode: easy") == 1  # setup was not entered afresh
+
+
+def leave_utility(machine):
+    machine.press("esc")
+    machine.wait_for_log("^flash: ask PellUpdate: Do you want to leave PELL Update?")
+    machine.settled_screen()
+    machine.press("enter")  # Yes

@@ -80,5 +80,34 @@ TEST_F(LeavingPages, DialogsAfterwardsReturnToTheFrameWithTheRowFocused) {
     }
 }
 
+// Started by the boot mode, the utility stands on the empty page that setup opens on, which has no way out: leaving
+// it enters setup. Opened again from a row of setup, it is left for that row, whatever the boot mode.
+TEST_F(LeavingPages, TheUtilityOfTheFlashUpdateBootModeOpenedAgainGoesBackToItsRow) {
+    firmware.Handoff().bootMode = efi::BootMode::FlashUpdate;
+    EnterSetup();
+    ASSERT_TRUE(ShowsText(u"Update failed!"));  // the platform handed over no capsule
+    ClickText(u"Ok");
+    ClickText(u"Exit");
+    ClickText(u"Yes");
+    EXPECT_FALSE(ShowsText(u"OVANI PELL Update Utility"));
+    EXPECT_THAT(RowPrompts(), testing::Not(testing::Contains(u"OVANI User Profile")));  // the first tab
+
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened);
+        OpenTab(u"Tools");
+        EnterRow(u"Firmware Update");
+        ASSERT_TRUE(ShowsText(u"OVANI PELL Update Utility"));
+        ClickText(u"Ok");  // the capsule of the boot mode is looked for again, and is still missing
+        Press(fake::kEsc);
+        ClickText(u"Yes");
+        EXPECT_FALSE(ShowsText(u"OVANI PELL Update Utility"));
+        EXPECT_THAT(RowPrompts(), testing::Contains(u"OVANI User Profile"));
+        EXPECT_EQ(FocusedRow(), u"Firmware Update");
+    }
+    Press(kF1);
+    ClickText(u"Ok");
+    EXPECT_EQ(FocusedRow(), u"Firmware Update");
+}
+
 }  // namespace
 }  // namespace ovani::test

@@ -102,5 +102,14 @@ TEST_F(FlashUtilityTest, LeavingInTheFlashUpdateBootModeEntersSetup) {
     EXPECT_TRUE(ShowsText(u"Switch"));
 }
 
+TEST_F(FlashUtilityTest, LeavingInTheRecoveryBootModeResets) {
+    firmware.Handoff().bootMode = efi::BootMode::Recovery;
+    Open();
+    ClickText(u"Exit");
+    ClickText(u"Yes");
+    EXPECT_EQ(firmware.resetType, efi::ResetType::Cold);
+    EXPECT_EQ(firmware.GetState(), fake::State::Reset);
+}
+
 }  // namespace
 }  // namespace ovani::test

@@ -406,14 +406,13 @@ void ExitFlashUtility() {
         return;
     }
     if (InternetUpdate().close) InternetUpdate().close();
-    const efi::BootMode mode = GetBootMode();
-    if (mode == efi::BootMode::Recovery) {
+    if (GetBootMode() == efi::BootMode::Recovery) {
         Runtime().ResetSystem(efi::ResetType::Cold, Status::Success, 0, nullptr);
         return;
     }
     // The page of setup behind the utility becomes the current one again, for the dialogs opened from it later.
-    // Started by the boot mode, or with that page gone, the utility has none to go back to.
-    if (mode == efi::BootMode::FlashUpdate || !utility.before || !ReturnToPlace(*utility.before)) EnterGraphicalSetup();
+    // Opened by the boot mode before setup was entered, or with that page gone, the utility has none to go back to.
+    if (!utility.before || !ReturnToPlace(*utility.before)) EnterGraphicalSetup();
 }
 
 void OnFlashPageKey() {
@@ -549,7 +548,8 @@ void OpenFlashUtility() {
     utility.volumesPresent = Succeeded(LoadVolumeList());
     if (!utility.volumesPresent) FreeVolumeList();
     utility.before.reset();
-    if (ShownPage() && CurrentPage) utility.before = CurrentPlace();
+    // The empty page that the boot mode opens the utility over has no way out, so it is not kept.
+    if (ShownPage() && CurrentPage && !IsBlankPage(CurrentPage)) utility.before = CurrentPlace();
     utility.browser = FolderBrowser(kCapsulePatterns);
     BuildFlashUtilityPage();
     ShowCurrentBiosInfo();
