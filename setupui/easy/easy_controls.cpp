@@ -291,12 +291,12 @@ void PrepareEasyControls(ItemNode& page) {
     ShowMemoryProfile();
 }
 
+// A step not yet handed over is the user's, as a drag is, and stays through any showing of the page.
 void RefreshEasyControls(ItemNode& page) {
     controls.page = page;
     BuildEasyBootList();
     ShowMemoryProfile();
     CheckTuningPresetCustomized();
-    controls.stepped.reset();
     ShowTuningPreset();
 }
 

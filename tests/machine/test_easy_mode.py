@@ -93,15 +93,20 @@ def test_the_dashboard_shows_the_board_its_disk_and_boot_options_and_f7_switches
     machine.settled_screen(INFORMATION, looks=3)
 
 
-def test_a_stepped_tuning_preset_is_saved_by_f10_and_shown_after_the_reset(machine):
-    machine.build_rom()
-    machine.start()
-    enter_easy_mode(machine)
+def step_to_optimal(machine, name=None):
+    """Steps from Normal to OVANI Optimal, and gives the preset's box as it was before and after."""
     normal = machine.settled_screen(PRESET, looks=3)
     click_at(machine, 961, 277)  # the arrow to the next preset
     machine.wait_for_change(normal, PRESET)
     point_at(machine, *OUT_OF_THE_WAY)
-    optimal = machine.settled_screen(PRESET, looks=3, name="easy-mode-preset")
+    return normal, machine.settled_screen(PRESET, looks=3, name=name)
+
+
+def test_a_stepped_tuning_preset_is_saved_by_f10_and_shown_after_the_reset(machine):
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    normal, optimal = step_to_optimal(machine, name="easy-mode-preset")
     save_and_reset(machine)
     assert machine.variables.get("Setup")[SETUP_TUNING_PRESET] == OPTIMAL
 
@@ -116,6 +121,26 @@ def open_fan_page(machine):
     machine.press("f6")
     machine.wait_for_change(before, FAN_CHART)
     return machine.settled_screen(FAN_CHART)
+
+
+def through_the_fan_page(machine, box, name):
+    """Opens the fan page over the easy mode and leaves it by Esc; gives `box` of the easy mode shown again."""
+    open_fan_page(machine)
+    machine.press("esc")
+    machine.wait_for_log("^Setup mode: easy")
+    return machine.settled_screen(box, looks=3, name=name)
+
+
+def test_a_stepped_tuning_preset_stays_through_the_fan_page_and_is_saved_by_f10(machine):
+    machine.build_rom()
+    machine.start()
+    enter_easy_mode(machine)
+    _, optimal = step_to_optimal(machine)
+
+    back = through_the_fan_page(machine, PRESET, "easy-mode-preset-after-fan-page")
+    assert not differs(optimal, back, PRESET)
+    save_and_reset(machine)
+    assert machine.variables.get("Setup")[SETUP_TUNING_PRESET] == OPTIMAL
 
 
 def test_a_manual_fan_curve_applied_on_the_fan_page_is_there_after_the_reset(machine):
@@ -218,10 +243,7 @@ def test_a_dragged_boot_order_stays_through_the_fan_page_and_is_saved_by_f10(mac
     dragged = machine.settled_screen(BOOT_LIST, looks=3, name="easy-mode-boot-list-dragged")
     assert differs(listed, dragged, BOOT_LIST)
 
-    open_fan_page(machine)
-    machine.press("esc")
-    machine.wait_for_log("^Setup mode: easy")
-    back = machine.settled_screen(BOOT_LIST, looks=3, name="easy-mode-boot-list-after-fan-page")
+    back = through_the_fan_page(machine, BOOT_LIST, "easy-mode-boot-list-after-fan-page")
     assert not differs(dragged, back, BOOT_LIST)
     save_and_reset(machine)
     assert boot_order(machine) == before[::-1]

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 #include "board/sensors/fan_controller.h"
 #include "engine/forms/tables.h"
@@ -144,17 +145,26 @@ TEST_F(EasyMode, F10StoresTheDraggedOrderAroundAHiddenOptionAndTheSteppedPreset)
     EXPECT_EQ(firmware.variables.Get<OcSettingsVariable>().performanceBoost, 1);
 }
 
-// A drag is kept by the page until it is handed over: whatever shows the page again shows it again, and only the
-// defaults drop it. A drag after the page came back starts from the order shown.
-class DraggedOrder;
-struct RoadAfterDrag {
+// A choice made on the page is kept by the page until it is handed over: whatever shows the page again shows it
+// again, and only the defaults drop it. A change after the page came back starts from what is shown.
+class ChoiceOnThePage;
+struct Choice {
     const char* name;
-    void (*take)(DraggedOrder&);
-    std::vector<uint16_t> stored;
+    void (*make)(ChoiceOnThePage&);
+    void (*takeBack)(ChoiceOnThePage&);
+    bool (*isShown)(ChoiceOnThePage&);
+    bool (*isStored)(ChoiceOnThePage&);
+    bool (*isStoredAsBefore)(ChoiceOnThePage&);
 };
-void PrintTo(const RoadAfterDrag& road, std::ostream* out) { *out << road.name; }
+struct RoadAfterChoice {
+    const char* name;
+    void (*take)(ChoiceOnThePage&);
+    bool keeps;
+};
+void PrintTo(const Choice& choice, std::ostream* out) { *out << choice.name; }
+void PrintTo(const RoadAfterChoice& road, std::ostream* out) { *out << road.name; }
 
-class DraggedOrder : public EasyMode, public testing::WithParamInterface<RoadAfterDrag> {
+class ChoiceOnThePage : public EasyMode, public testing::WithParamInterface<std::tuple<Choice, RoadAfterChoice>> {
 public:
     template <typename... Keys>
     void Press(Keys... keys) {
@@ -175,38 +185,66 @@ public:
         firmware.Drag(from.CenterX(), from.CenterY(), from.CenterX(), FindText(above)->rect.top - 6);
         WaitForRest();
     }
+    void ClickAt(int x, int y) {
+        firmware.Click(x, y);
+        WaitForRest();
+    }
+    using EasyMode::StoredBootOrder;
+    void TakeBackTheChoice() { std::get<Choice>(GetParam()).takeBack(*this); }
+    bool IsNetworkFirst() { return FindText(u"Network")->rect.top < FindText(u"First disk")->rect.top; }
+    bool IsPresetStored(TuningPreset preset, uint8_t performanceBoost) {
+        return firmware.variables.Get<SetupVariable>().tuningPreset == preset &&
+               firmware.variables.Get<OcSettingsVariable>().performanceBoost == performanceBoost;
+    }
 };
 
-const std::vector<uint16_t> kDragged{3, 2, 1}, kUndragged{1, 2, 3};
-
-TEST_P(DraggedOrder, IsShownAndStoredByF10UnlessDropped) {
-    const RoadAfterDrag& road = GetParam();
-    Drag(u"Network", u"First disk");
+TEST_P(ChoiceOnThePage, IsShownAndStoredByF10UnlessDropped) {
+    const auto& [choice, road] = GetParam();
+    choice.make(*this);
+    ASSERT_TRUE(choice.isShown(*this));
     road.take(*this);
     ASSERT_TRUE(Features().isEasyModeShown());
-    const bool dragged = road.stored == kDragged;
-    EXPECT_EQ(FindText(u"Network")->rect.top < FindText(u"First disk")->rect.top, dragged);
+    EXPECT_EQ(choice.isShown(*this), road.keeps);
     firmware.Press(fake::F(10));
     WaitForRest();
     firmware.Press(fake::kEnter);
     EXPECT_EQ(firmware.GetState(), fake::State::Reset);
-    EXPECT_EQ(StoredBootOrder(), road.stored);
+    EXPECT_TRUE(road.keeps ? choice.isStored(*this) : choice.isStoredAsBefore(*this));
 }
 
-const RoadAfterDrag kRoadsAfterDrag[] = {
-    {"FanPageByF6", [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc); }, kDragged},
-    {"FanPageByItsButton", [](DraggedOrder& t) { t.Click(u"LumFan Control", u"Exit (ESC)"); }, kDragged},
-    {"FanPageTwice", [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc, fake::F(6), fake::kEsc); }, kDragged},
-    {"AdvancedModeAndBack", [](DraggedOrder& t) { t.Press(fake::F(7), fake::F(7)); }, kDragged},
-    {"DefaultsCancelled", [](DraggedOrder& t) { t.Press(fake::F(5)), t.Click(u"Cancel"); }, kDragged},
-    {"Defaults", [](DraggedOrder& t) { t.Press(fake::F(5), fake::kEnter); }, kUndragged},
-    {"FanPageThenDefaults", [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc, fake::F(5), fake::kEnter); },
-     kUndragged},
-    {"FanPageThenDraggedBack",
-     [](DraggedOrder& t) { t.Press(fake::F(6), fake::kEsc), t.Drag(u"First disk", u"Network"); }, kUndragged},
+const std::vector<uint16_t> kDragged{3, 2, 1}, kUndragged{1, 2, 3};
+constexpr int kPreviousPresetX = 791, kPreviousPresetY = 278;  // the arrow left of the preset's name
+
+const Choice kChoices[] = {
+    {"Drag", [](ChoiceOnThePage& t) { t.Drag(u"Network", u"First disk"); },
+     [](ChoiceOnThePage& t) { t.Drag(u"First disk", u"Network"); },
+     [](ChoiceOnThePage& t) { return t.IsNetworkFirst(); },
+     [](ChoiceOnThePage& t) { return t.StoredBootOrder() == kDragged; },
+     [](ChoiceOnThePage& t) { return t.StoredBootOrder() == kUndragged; }},
+    {"Step", [](ChoiceOnThePage& t) { t.Click(u"Normal"); },
+     [](ChoiceOnThePage& t) { t.ClickAt(kPreviousPresetX, kPreviousPresetY); },
+     [](ChoiceOnThePage&) { return bool(ShowsText(u"OVANI Optimal")); },
+     [](ChoiceOnThePage& t) { return t.IsPresetStored(TuningPreset::Optimal, 1); },
+     [](ChoiceOnThePage& t) { return t.IsPresetStored(TuningPreset::Normal, 0); }},
 };
-INSTANTIATE_TEST_SUITE_P(, DraggedOrder, testing::ValuesIn(kRoadsAfterDrag),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+const RoadAfterChoice kRoadsAfterChoice[] = {
+    {"FanPageByF6", [](ChoiceOnThePage& t) { t.Press(fake::F(6), fake::kEsc); }, true},
+    {"FanPageByItsButton", [](ChoiceOnThePage& t) { t.Click(u"LumFan Control", u"Exit (ESC)"); }, true},
+    {"FanPageTwice", [](ChoiceOnThePage& t) { t.Press(fake::F(6), fake::kEsc, fake::F(6), fake::kEsc); }, true},
+    {"AdvancedModeAndBack", [](ChoiceOnThePage& t) { t.Press(fake::F(7), fake::F(7)); }, true},
+    {"DefaultsCancelled", [](ChoiceOnThePage& t) { t.Press(fake::F(5)), t.Click(u"Cancel"); }, true},
+    {"Defaults", [](ChoiceOnThePage& t) { t.Press(fake::F(5), fake::kEnter); }, false},
+    {"FanPageThenDefaults", [](ChoiceOnThePage& t) { t.Press(fake::F(6), fake::kEsc, fake::F(5), fake::kEnter); },
+     false},
+    {"FanPageThenTakenBack", [](ChoiceOnThePage& t) { t.Press(fake::F(6), fake::kEsc), t.TakeBackTheChoice(); }, false},
+};
+INSTANTIATE_TEST_SUITE_P(, ChoiceOnThePage,
+                         testing::Combine(testing::ValuesIn(kChoices), testing::ValuesIn(kRoadsAfterChoice)),
+                         [](const auto& info) {
+                             return std::string(std::get<Choice>(info.param).name) + "After" +
+                                    std::get<RoadAfterChoice>(info.param).name;
+                         });
 
 // Options of each kind of device, and more than the list shows at once.
 class EasyBootList : public EasyMode {
@@ -445,6 +483,14 @@ TEST_F(EasyMode, AMemoryProfileChosenInVextroGoesToTheBoardAndStaysChosen) {
     EXPECT_EQ(chosen(), 0);
     EXPECT_TRUE(ShowsText(u"DDR4-3600 16-19-19-39 1.35V"));
     EXPECT_EQ(GetPlatformValue(PlatformItem::DramMillivolts), 1350);
+    // The page shown again after the fan page reads the choice back.
+    firmware.Press(fake::F(6));
+    WaitForRest();
+    firmware.Press(fake::kEsc);
+    WaitForRest();
+    ASSERT_TRUE(Features().isEasyModeShown());
+    EXPECT_TRUE(ShowsText(u"Profile#1"));
+    EXPECT_TRUE(ShowsText(u"DDR4-3600 16-19-19-39 1.35V"));
 
     firmware.Click(kDropDownX, kDropDownY);
     WaitForRest();
