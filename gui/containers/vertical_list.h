@@ -1,4 +1,5 @@
-// The scrolling column that holds the rows of a page. The keys move the focus from row to row and keep it in sight.
+// The scrolling column that holds the rows of a page. The keys move the focus from row to row and keep it in sight, or
+// scroll the column where no row can take the focus.
 #pragma once
 
 #include "gui/containers/list_container.h"
