@@ -118,5 +118,27 @@ TEST_F(PageKeys, APageOfTextsIsReadToItsEndAndBackByEachKeyThatMovesThroughIt) {
     EXPECT_TRUE(ShowsText(u"Other\\More"));
 }
 
+// Nothing to scroll: the keys leave the page and the focus on its tab as they are.
+TEST_F(PageKeys, APageOfTextsThatFitsOrOfNothingStaysAsItIs) {
+    Open({Form(form::kMain, u"Few", {ifr::Text(Text(Line(1))), ifr::Text(Text(Line(2)))}), Form(2, u"Empty", {})});
+    const Gesture gestures[] = {Key(fake::kPageDown),
+                                Key(fake::kPageUp),
+                                Key(fake::kEnd),
+                                Key(fake::kHome),
+                                Key(fake::kDown),
+                                Key(fake::kUp),
+                                Wheel(MouseButton::WheelDown),
+                                Wheel(MouseButton::WheelUp)};
+    for (const char16_t* tab : {u"Few", u"Empty"}) {
+        OpenTab(tab);
+        for (const Gesture& gesture : gestures) {
+            gesture();
+            WaitForRest();
+            EXPECT_EQ(FocusedText(), tab);
+            if (tab == std::u16string_view(u"Few")) EXPECT_TRUE(ShowsWhole(1) && ShowsWhole(2)) << DescribeScreen();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ovani::test
