@@ -1,5 +1,6 @@
 // The frame around the tabbed pages. Left and right, wherever they are left unused, go to its tab bar, and its owner
-// learns which item of a page has the focus (ControlEvent::FocusedItemChanged).
+// learns which item of a page has the focus (ControlEvent::FocusedItemChanged). The keys that move through a page,
+// left unused by the tab bar, scroll the page in front when none of its rows can take the focus.
 #pragma once
 
 #include "gui/containers/page_container.h"
@@ -17,6 +18,7 @@ public:
 
 private:
     void StepTabBar(EngineAction action);
+    void ScrollPageInFront(EngineAction action);
     void ReportFocusedItem();
 
     bool steppingTabBar_ = false;

@@ -95,6 +95,47 @@ CView* CVerticalListContainer::ScrollToEnd(Direction direction) {
     return toTop ? CView::NextFocusable(row) : CView::PrevFocusable(row);
 }
 
+bool CVerticalListContainer::ScrollWithoutFocus(EngineAction action) {
+    switch (action) {
+        case EngineAction::Up:
+        case EngineAction::Down:
+        case EngineAction::PageUp:
+        case EngineAction::PageDown:
+        case EngineAction::Home:
+        case EngineAction::End:
+            break;
+        default:
+            return false;
+    }
+    if (CView::NextFocusable(inner_->GetFirstChild())) return false;
+    if (action == EngineAction::Up || action == EngineAction::Down) {
+        ScrollByRow(action == EngineAction::Up ? Direction::Backward : Direction::Forward);
+        return true;
+    }
+    return OnAction(action);
+}
+
+// Brings in the rest of the row that the edge ahead cuts, or else the row beyond it; a row higher than the viewport
+// comes a viewport at a time.
+void CVerticalListContainer::ScrollByRow(Direction direction) {
+    Settle();
+    const IntRect viewport = GetContentView()->GetBounds();
+    const bool forward = direction == Direction::Forward;
+    int distance = 0;
+    for (const CView* child : inner_->Children()) {
+        if (!child->GetVisible()) continue;
+        const IntRect row = child->GetBounds();
+        if (forward && row.bottom > viewport.bottom) {
+            distance = row.bottom - viewport.bottom;
+            break;
+        }
+        if (!forward && row.top >= viewport.top) break;
+        distance = viewport.top - row.top;
+    }
+    const int step = std::min({distance, viewport.Height(), RoomToScroll(direction)});
+    if (step > 0) inner_->SetY(inner_->GetY() + (forward ? -step : step));
+}
+
 int CVerticalListContainer::RoomToScroll(Direction direction) const {
     const int above = -inner_->GetY();
     return std::max(

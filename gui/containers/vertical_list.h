@@ -1,4 +1,5 @@
-// The scrolling column that holds the rows of a page. The keys move the focus from row to row and keep it in sight.
+// The scrolling column that holds the rows of a page. The keys move the focus from row to row and keep it in sight, or
+// scroll the column where no row can take the focus.
 #pragma once
 
 #include "gui/containers/list_container.h"
@@ -10,6 +11,10 @@ public:
     static constexpr ControlClassId kClassId{u"CVerticalListContainer"};
 
     explicit CVerticalListContainer(CView* parent);
+
+    // On a list of which no row can take the focus, the keys that move through a page scroll it all the same: Up and
+    // Down by a row, the others as they would with a focused row. False for other keys, and where a row can take it.
+    bool ScrollWithoutFocus(EngineAction action);
 
     // How far the content can still scroll that way.
     int RoomToScroll(Direction direction) const;
@@ -24,6 +29,7 @@ private:
     // Returns the first (last) view that can take the focus.
     CView* ScrollToEnd(Direction direction);
     void TurnPage(Direction direction);
+    void ScrollByRow(Direction direction);
     int PageDistance(Direction direction) const;
     const CView* RowAround(const CView* view) const;
 };

@@ -167,6 +167,28 @@ def test_another_drivers_condition_that_would_take_more_memory_than_there_is_lea
     machine.wait_for_log("^probe: setup returned EFI_SUCCESS")
 
 
+def test_another_drivers_page_of_texts_alone_is_read_to_its_end_and_back_with_the_keys(machine):
+    """None of its rows takes the focus, which stays on its one tab."""
+    open_setup(machine, "page_of_texts_probe")
+    assert [page for _, page in opened_pages(machine)] == ["Texts"]
+    machine.move_pointer(400, 300)  # where the wheel turns, and so drawn in each picture alike
+    top = machine.settled_screen(box=PAGE)
+    roads = [("pagedown", "pageup"), ("end", "home"), ("down", "up"), ("wheel-down", "wheel-up")]
+    for forward, back in roads:
+        for gesture in (forward, back):
+            before = machine.screenshot()
+            if gesture.startswith("wheel"):
+                machine.click(400, 300, gesture)
+            else:
+                machine.press(gesture)
+            machine.wait_for_change(before, PAGE)
+            machine.settled_screen(PAGE, name=f"setup-page-of-texts-{gesture}", looks=3)
+        assert not differs(top, machine.screenshot(), PAGE), f"{back} did not come back to the first line"
+    machine.press_and_settle("esc")
+    machine.press("enter")
+    machine.wait_for_log("^probe: setup returned EFI_SUCCESS")
+
+
 def password_fields_alike(screen):
     """The new password's field and its confirmation's, 50 pixels below, show the same."""
     left, top, right, bottom = PASSWORD_FIELDS

@@ -2,7 +2,6 @@
 // characters, MID, then DUP after DUP. It opens the setup over that form, and says when the setup has returned.
 #include "board/forms/builder/formset_builder.h"
 #include "board/forms/form_driver.h"
-#include "platform/base/debug.h"
 #include "platform/libc/image.h"
 #include "platform/uefi/runtime_services.h"
 #include "tests/machine/probes/own_forms.h"
@@ -39,7 +38,7 @@ board::Expression LongCondition() {
     return condition;
 }
 
-class LongTextDriver final : public board::FormDriver {
+class LongTextDriver final : public FormsWithoutCallbacks {
 public:
     Status Install() {
         board::FormsetBuilder forms(kFormsetGuid, {kTitle, kHelp});
@@ -62,19 +61,12 @@ public:
         const Bytes list = board::MakePackageList(kFormsetGuid, built.package, EnglishStrings(texts));
         return FormDriver::Install(list, std::move(built.variables));
     }
-
-private:
-    Status Callback(const board::CallbackRequest&) override { return Status::Unsupported; }
 };
 
 LongTextDriver driver;
 
 }  // namespace
 
-Status ImageMain() {
-    RETURN_IF_FAILED(driver.Install());
-    DebugPrint("probe: setup returned %r\n", SendOwnForms(driver, kFormsetGuid));
-    return Status::Success;
-}
+Status ImageMain() { return RunOverOwnForms(driver, kFormsetGuid); }
 
 }  // namespace ovani

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "board/forms/form_driver.h"
+#include "platform/base/debug.h"
 #include "platform/base/protocols.h"
 #include "platform/uefi/form_browser.h"
 #include "platform/uefi/hii.h"
@@ -33,6 +34,20 @@ inline Status SendOwnForms(const board::FormDriver& driver, const Guid& formset)
     if (!browser) return Status::NotFound;
     const efi::HiiHandle forms = driver.Forms();
     return browser->SendForm(browser, &forms, 1, &formset, 0, nullptr, nullptr);
+}
+
+/// A driver whose forms ask nothing of it when they change.
+class FormsWithoutCallbacks : public board::FormDriver {
+private:
+    Status Callback(const board::CallbackRequest&) override { return Status::Unsupported; }
+};
+
+/// A probe's whole run: installs the driver's forms, runs the setup over them, and says when the setup has returned.
+template <typename Driver>
+Status RunOverOwnForms(Driver& driver, const Guid& formset) {
+    RETURN_IF_FAILED(driver.Install());
+    DebugPrint("probe: setup returned %r\n", SendOwnForms(driver, formset));
+    return Status::Success;
 }
 
 }  // namespace ovani
