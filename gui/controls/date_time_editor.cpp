@@ -198,6 +198,7 @@ bool CDateTimeEditor::Open() {
     FitHeight();
     GetFocusChain().InsertAfter(GetView(), FieldViews());
     FocusField(0);
+    ScrollIntoView(GetView());  // Set and Cancel may have grown past the edge of the page
     return true;
 }
 

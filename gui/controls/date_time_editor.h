@@ -1,5 +1,6 @@
 // The editors of a date and of a time. Closed, one shows its value as a line of text. Enter opens it in place: three
-// number fields, each between a plus and a minus button, over Set and Cancel. The value changes only on Set or Enter.
+// number fields, each between a plus and a minus button, over Set and Cancel. It grows downwards as it opens, and the
+// list around it scrolls to show it whole. The value changes only on Set or Enter.
 //
 // The owner hears SuspendRefresh on opening and ResumeRefresh on closing. Before that, Activate brings the new value,
 // or no value for Cancel.

@@ -4,6 +4,7 @@
 
 #include "gui/core/application.h"
 #include "gui/core/screen.h"
+#include "gui/core/updatable.h"
 #include "gui/view/gui_object.h"
 #include "gui/view/view.h"
 
@@ -21,6 +22,14 @@ WeakView& LastFocused() {
 
 CView* LastFocusedView() { return LastFocused(); }
 void SetLastFocusedView(CView* view) { LastFocused() = view; }
+
+void ScrollIntoView(CView* view) {
+    const WeakView target = view;
+    ProcessUpdateList();  // it may take the view away
+    if (!target) return;
+    SetLastFocusedView(target);
+    target->PostEventUp(GuiEventCode::ScrollIntoView);
+}
 
 CFocusChain& GetFocusChain() {
     static auto* const chain = new CFocusChain;

@@ -73,4 +73,8 @@ CFocusChain& GetFocusChain();
 CView* LastFocusedView();
 void SetLastFocusedView(CView* view);
 
+// Asks the lists around the view to scroll it into sight as they do a row that gains the focus. The views that wait to
+// be laid out are brought up to date first, so that a row that was just made or has just grown is measured whole.
+void ScrollIntoView(CView* view);
+
 }  // namespace ovani

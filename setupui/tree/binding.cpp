@@ -4,7 +4,6 @@
 #include "gui/core/application.h"
 #include "gui/core/focus_chain.h"
 #include "gui/core/gui_root.h"
-#include "gui/core/updatable.h"
 #include "setupui/tree/node_actions.h"
 #include "setupui/tree/page_switch.h"
 #include "setupui/tree/widget_factory.h"
@@ -135,9 +134,7 @@ bool FocusNode(ItemNode& node) {
     GetGuiApplication().SetFocusedView(target);
     if (!target || GetFocusChain().GetFocusedView() != target) return false;
 
-    ProcessUpdateList();  // rows that were just made have to be in place
-    SetLastFocusedView(target);
-    target->PostEventUp(GuiEventCode::ScrollIntoView);
+    ScrollIntoView(target);
     return true;
 }
 

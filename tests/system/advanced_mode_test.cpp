@@ -307,5 +307,36 @@ TEST_F(AdvancedMode, AClickOnARowsPromptFocusesTheRow) {
     EXPECT_EQ(StoredValue(u"Deep Standby (ErP)"), before);
 }
 
+// Both rows are near the foot of the Main tab, and their editors grow downwards as they open.
+TEST_F(AdvancedMode, TheDateAndTimeEditorsOpenWhollyInViewAndCloseBackToThePage) {
+    EnterSetup();
+    const struct {
+        const char16_t* prompt;
+        std::function<void()> close;
+    } cases[] = {
+        {u"System Date", [&] { firmware.Press(fake::kEsc); }},
+        {u"System Time", [&] { ClickText(u"Cancel"); }},
+        {u"System Date", [&] { firmware.Press(fake::kUp, fake::kEnter); }},
+        {u"System Time", [&] { ClickText(u"Set"); }},
+    };
+    for (const auto& [prompt, close] : cases) {
+        const auto title = FindText(u"Firmware Information");
+        const auto row = FindText(prompt);
+        ASSERT_TRUE(title && row);
+        EnterRow(prompt);
+        for (const auto* button : {u"Set", u"Cancel"}) {
+            const auto found = FindText(button);
+            EXPECT_TRUE(found && found->whole) << ToUtf8(prompt) << " " << ToUtf8(button) << "\n" << DescribeScreen();
+        }
+        close();
+        WaitForRest();
+        EXPECT_FALSE(FindText(u"Cancel")) << ToUtf8(prompt);
+        EXPECT_EQ(FindText(u"Firmware Information")->rect, title->rect) << ToUtf8(prompt);
+        EXPECT_EQ(FindText(prompt)->rect, row->rect) << ToUtf8(prompt);
+        EXPECT_EQ(FocusedRow(), prompt);
+    }
+    EXPECT_EQ(TextRightOf(u"System Date"), u"03/15/2024");
+}
+
 }  // namespace
 }  // namespace ovani::test

@@ -4,6 +4,7 @@
 #include "gui/containers/tree_node.h"
 #include "gui/containers/vertical_list.h"
 #include "gui/controls/button.h"
+#include "gui/controls/date_time_editor.h"
 #include "platform/base/format.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/page_work.h"
@@ -143,6 +144,40 @@ TEST_F(List, TheThumbShowsThePlaceAndThePointerDragsEither) {
     for (size_t i = 12; i < rows.size(); ++i) content->GetLastChild()->Remove();
     Settle();
     EXPECT_EQ(Scrolled(), 12 * kRowHeight - 400) << "the list got shorter";
+}
+
+// An editor grows downwards as it opens, which may take Set and Cancel below the viewport.
+TEST_F(List, AnOpenedEditorIsScrolledIntoViewWholeAndClosesBackToThePage) {
+    const struct {
+        int rowsAbove;
+        int scrolledOpen;
+    } cases[] = {{0, 0}, {4, 0}, {8, -1}};
+    for (const auto& [rowsAbove, scrolledOpen] : cases) {
+        AddRows(rowsAbove);
+        auto* row = Add<CFlowContainer>(content, {{Attribute::Width, 380}, {Attribute::AutoHeight, true}});
+        auto* editor = Add<CDateEditor>(row->GetContentContainer(), {{Attribute::Width, 200},
+                                                                     {Attribute::Focusable, true},
+                                                                     {Attribute::LayoutGapX, 4},
+                                                                     {Attribute::LayoutGapY, 4}});
+        editor->SetValueType(GuiValueType::Date);
+        editor->SetValue(efi::Time{2024, 3, 5});
+        Focus(editor);
+        Settle();
+        ASSERT_EQ(Scrolled(), 0);
+
+        firmware.Press(fake::kEnter);
+        const IntRect viewport = list->GetContentView()->GetBounds();
+        EXPECT_LE(row->GetView()->GetBounds().bottom, viewport.bottom) << rowsAbove;
+        EXPECT_GE(row->GetView()->GetBounds().top, viewport.top) << rowsAbove;
+        EXPECT_EQ(Scrolled(), scrolledOpen < 0 ? content->GetHeight() - viewport.Height() : scrolledOpen);
+        ClickText(u"Cancel");
+        EXPECT_FALSE(editor->IsOpen());
+        EXPECT_EQ(Scrolled(), 0) << rowsAbove;
+
+        while (content->GetFirstChild()) content->GetFirstChild()->Remove();
+        rows.clear();
+        Settle();
+    }
 }
 
 class Tree : public List {
