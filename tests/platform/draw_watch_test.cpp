@@ -80,6 +80,73 @@ TEST_F(Drawing, TheEntriesAreGivenBackWhenTheOutermostWatchEnds) {
     EXPECT_TRUE(later.SawDrawing());
 }
 
+// A driver may keep an entry that it read while a watch lived, to call it long after.
+TEST_F(Drawing, EntriesReadDuringAWatchStillReachTheDeviceAfterIt) {
+    efi::SimpleTextOutputProtocol consoleKept{};
+    efi::GraphicsOutputProtocol displayKept{};
+    {
+        const DrawWatch watch;
+        consoleKept = console;
+        displayKept = display;
+    }
+    ASSERT_NE(consoleKept.OutputString, console.OutputString);
+    consoleKept.OutputString(&console, u"late");
+    consoleKept.SetCursorPosition(&console, 7, 2);
+    efi::BltPixel pixel{};
+    displayKept.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"late"));
+    EXPECT_EQ(firmware.console.mode.cursorColumn, 7);
+    EXPECT_EQ(firmware.graphics.blts.size(), 1u);
+
+    // Kept through a later watch as well, which sees them.
+    {
+        const DrawWatch watch;
+        displayKept.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0);
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    consoleKept.OutputString(&console, u"later");
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"later"));
+    EXPECT_EQ(firmware.graphics.blts.size(), 2u);
+}
+
+// One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.
+TEST_F(Drawing, AConsoleOrDisplayThatAppearsDuringAWatchCounts) {
+    fake::Graphics screen;
+    fake::TextConsole text;
+    const efi::GraphicsOutputProtocol screenBefore = screen.protocol;
+    const efi::SimpleTextOutputProtocol textBefore = text.output;
+    efi::SimpleTextOutputProtocol* const platformConsole = System().conOut;
+    efi::Handle handle = nullptr;
+    {
+        const DrawWatch outer;
+        {
+            const DrawWatch watch;
+            ASSERT_EQ(InstallProtocol(handle, static_cast<efi::GraphicsOutputProtocol&>(screen.protocol)),
+                      Status::Success);
+            EXPECT_TRUE(watch.SawDrawing());
+        }
+        {
+            const DrawWatch watch;
+            System().conOut = &text.output;
+            EXPECT_TRUE(watch.SawDrawing());
+        }
+        const DrawWatch quiet;
+        EXPECT_FALSE(quiet.SawDrawing());
+        const DrawWatch inner;
+        Fill(screen.protocol);
+        EXPECT_TRUE(inner.SawDrawing());
+        const DrawWatch last;
+        text.output.OutputString(&text.output, u"new");
+        EXPECT_TRUE(last.SawDrawing());
+    }
+    EXPECT_EQ(screen.blts.size(), 1u);
+    EXPECT_EQ(text.transcript, u"new");
+    EXPECT_EQ(std::memcmp(&screen.protocol, &screenBefore, sizeof screenBefore), 0);
+    EXPECT_EQ(std::memcmp(&text.output, &textBefore, sizeof textBefore), 0);
+    System().conOut = platformConsole;
+    ASSERT_EQ(UninstallProtocol(handle, static_cast<efi::GraphicsOutputProtocol&>(screen.protocol)), Status::Success);
+}
+
 // What another driver holds is not written over: a wrapper it put over ours, or a display that it stopped.
 TEST_F(Drawing, TheWatchLeavesAloneWhatAnotherDriverChangedMeanwhile) {
     static decltype(efi::SimpleTextOutputProtocol::OutputString) next = nullptr;
