@@ -82,6 +82,72 @@ TEST_F(Dialogs, OtherDriversGetGraphicalBoxesWhileSetupRunsAndTextOnesAfterwards
     EXPECT_EQ(services->PostProgressStep, text.PostProgressStep);
 }
 
+// Another driver may copy a box out of the table while setup runs, and call it once setup has ended.
+TEST_F(Dialogs, ABoxCopiedWhileSetupRanIsTheTextOneAfterIt) {
+    EnterSetup();
+    const PostServicesProtocol during = *LocateProtocol<PostServicesProtocol>();
+    CloseSetup();
+
+    void* box = nullptr;
+    ASSERT_EQ(during.PostProgressBox(ProgressAction::Open, u"Flash", u"Writing the image.", nullptr, 0, &box, nullptr),
+              Status::Success);
+    EXPECT_TRUE(firmware.console.Shows(u"Writing the image."));
+    ASSERT_EQ(during.PostProgressBox(ProgressAction::Update, nullptr, nullptr, nullptr, 50, &box, nullptr),
+              Status::Success);
+    EXPECT_TRUE(firmware.console.Shows(u"50%"));
+    ASSERT_EQ(during.PostProgressBox(ProgressAction::Close, nullptr, nullptr, nullptr, 0, &box, nullptr),
+              Status::Success);
+    EXPECT_EQ(box, nullptr);
+
+    firmware.keyboard.Queue(u"\r");
+    uint8_t button = 0xFF;
+    EXPECT_EQ(during.PostMessageBox(u"Flash", u"The image is written.", BoxType::Ok, &button), Status::Success);
+    EXPECT_EQ(button, kFirstButton);
+    EXPECT_EQ(during.PostProgressInit(0, 0, 10, 1, 4), Status::Success);
+    EXPECT_EQ(during.PostProgressStep(), Status::Success);
+}
+
+// A driver that hooks a box while setup runs keeps its hook, which still leads to the setup's box and after it to
+// the text one. The members that nobody hooked are the text ones again.
+TEST_F(Dialogs, AHookPutOnABoxWhileSetupRunsStaysAfterIt) {
+    using MessageBox = decltype(PostServicesProtocol::PostMessageBox);
+    static MessageBox next = nullptr;
+    static std::vector<std::u16string> seen;
+    constexpr MessageBox hook = [](const char16_t* title, const char16_t* message, BoxType type, uint8_t* button) {
+        seen.emplace_back(message);
+        return next(title, message, type, button);
+    };
+    StartDriver();
+    auto* services = LocateProtocol<PostServicesProtocol>();
+    ASSERT_TRUE(services);
+    const PostServicesProtocol text = *services;
+
+    EnterSetup();
+    next = std::exchange(services->PostMessageBox, hook);
+    CloseSetup();
+    EXPECT_EQ(services->PostMessageBox, hook);
+    EXPECT_EQ(services->PostProgressBox, text.PostProgressBox);
+    EXPECT_EQ(services->PostMenu, text.PostMenu);
+
+    const auto askAfterSetup = [&](const char16_t* message) {
+        firmware.keyboard.Queue(u"\r");
+        uint8_t button = 0xFF;
+        EXPECT_EQ(services->PostMessageBox(u"Note", message, BoxType::Ok, &button), Status::Success);
+        EXPECT_NE(firmware.console.transcript.find(message), std::u16string::npos);
+        EXPECT_EQ(button, kFirstButton);
+    };
+    askAfterSetup(u"After setup");
+
+    // The next session leaves the hook in place, as the calls through it reach the setup's box all the same.
+    EnterSetup();
+    EXPECT_EQ(services->PostMessageBox, hook);
+    EXPECT_EQ(services->PostProgressBox, ShowProgressService);
+    CloseSetup();
+    EXPECT_EQ(services->PostMessageBox, hook);
+    askAfterSetup(u"After setup again");
+    EXPECT_THAT(seen, testing::ElementsAre(u"After setup", u"After setup again"));
+}
+
 // A download that has not begun yet updates nothing for a while: its box stays up all the same.
 TEST_F(Dialogs, AProgressBoxStaysUntilItsOwnerClosesItOrSetupEnds) {
     EnterSetup();
