@@ -82,31 +82,54 @@ TEST_F(Drawing, TheEntriesAreGivenBackWhenTheOutermostWatchEnds) {
 
 // A driver may keep an entry that it read while a watch lived, to call it long after.
 TEST_F(Drawing, EntriesReadDuringAWatchStillReachTheDeviceAfterIt) {
-    efi::SimpleTextOutputProtocol consoleKept{};
-    efi::GraphicsOutputProtocol displayKept{};
+    efi::SimpleTextOutputProtocol kept{};
+    efi::GraphicsOutputProtocol keptDisplay{};
     {
         const DrawWatch watch;
-        consoleKept = console;
-        displayKept = display;
+        kept = console;
+        keptDisplay = display;
     }
-    ASSERT_NE(consoleKept.OutputString, console.OutputString);
-    consoleKept.OutputString(&console, u"late");
-    consoleKept.SetCursorPosition(&console, 7, 2);
+    ASSERT_NE(kept.OutputString, console.OutputString);
     efi::BltPixel pixel{};
-    displayKept.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0);
-    EXPECT_TRUE(firmware.console.transcript.ends_with(u"late"));
-    EXPECT_EQ(firmware.console.mode.cursorColumn, 7);
-    EXPECT_EQ(firmware.graphics.blts.size(), 1u);
+    struct Case {
+        const char* what;
+        std::function<Status()> call;
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"text", [&] { return kept.OutputString(&console, u"late"); },
+         [&] { return firmware.console.transcript.ends_with(u"late"); }},
+        {"cursor", [&] { return kept.SetCursorPosition(&console, 7, 2); },
+         [&] { return firmware.console.mode.cursorColumn == 7; }},
+        {"cursor hidden", [&] { return kept.EnableCursor(&console, false); },
+         [&] { return !firmware.console.mode.cursorVisible; }},
+        {"clear", [&] { return kept.ClearScreen(&console); }, [&] { return !firmware.console.Shows(u"late"); }},
+        {"text mode", [&] { return kept.SetMode(&console, 2); }, [&] { return firmware.console.Columns() == 100; }},
+        {"reset", [&] { return kept.Reset(&console, false); }, [&] { return firmware.console.mode.mode == 0; }},
+        {"fill", [&] { return keptDisplay.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0); },
+         [&] { return firmware.graphics.blts.size() == 1; }},
+        {"graphics mode", [&] { return keptDisplay.SetMode(&display, 1); },
+         [&] { return firmware.graphics.Width() == 640; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), Status::Success) << c.what;
+        EXPECT_TRUE(c.reached()) << c.what;
+    }
 
     // Kept through a later watch as well, which sees them.
     {
         const DrawWatch watch;
-        displayKept.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0);
+        keptDisplay.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0);
         EXPECT_TRUE(watch.SawDrawing());
     }
-    consoleKept.OutputString(&console, u"later");
+    kept.OutputString(&console, u"later");
     EXPECT_TRUE(firmware.console.transcript.ends_with(u"later"));
     EXPECT_EQ(firmware.graphics.blts.size(), 2u);
+
+    // A table copied out of a watched one has nothing of its own to hand the call on to.
+    fake::TextConsole other;
+    EXPECT_EQ(kept.OutputString(&other.output, u"elsewhere"), Status::Unsupported);
+    EXPECT_TRUE(other.transcript.empty());
 }
 
 // One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.

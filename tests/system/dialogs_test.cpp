@@ -7,6 +7,7 @@
 #include "setupui/dialogs/message_box.h"
 #include "setupui/dialogs/popup_list.h"
 #include "setupui/dialogs/progress_box.h"
+#include "strings/boot_popup.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -103,6 +104,16 @@ TEST_F(Dialogs, ABoxCopiedWhileSetupRanIsTheTextOneAfterIt) {
     uint8_t button = 0xFF;
     EXPECT_EQ(during.PostMessageBox(u"Flash", u"The image is written.", BoxType::Ok, &button), Status::Success);
     EXPECT_EQ(button, kFirstButton);
+    PopupMenuItem items[] = {{.text = str::kEnterSetup}, {.text = str::kEnterSetup}};
+    uint16_t chosen = 0;
+    firmware.Start([&] {
+        EXPECT_EQ(during.PostMenu(nullptr, str::kSelectBootDevice, str::kBootPopupLegend, items, 2, &chosen),
+                  Status::Success);
+    });
+    EXPECT_TRUE(firmware.console.Shows(u"Please select boot device:"));
+    firmware.Press(fake::kDown, fake::kEnter);
+    EXPECT_EQ(firmware.GetState(), fake::State::Returned);
+    EXPECT_EQ(chosen, 1);
     EXPECT_EQ(during.PostProgressInit(0, 0, 10, 1, 4), Status::Success);
     EXPECT_EQ(during.PostProgressStep(), Status::Success);
 }
