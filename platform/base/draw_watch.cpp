@@ -1,6 +1,7 @@
 #include "platform/base/draw_watch.h"
 
 #include <algorithm>
+#include <list>
 #include <vector>
 
 #include "platform/base/events.h"
@@ -35,10 +36,11 @@ struct WatchedDisplay {
     StandIn<decltype(GraphicsOutputProtocol::Blt)> blt;
 };
 
-// An instance stays listed once it was watched: its driver, or one that copied an entry out of it, may call our
-// wrapper at any later time. Its memory is touched only while the instance is there, at either end of a watch.
-std::vector<WatchedConsole> consoles;
-std::vector<WatchedDisplay> displays;
+// An instance stays listed once it was watched, at the same place: its driver, or one that copied an entry out of it,
+// may call our wrapper at any later time. Its memory is touched only while the instance is there, at either end of a
+// watch.
+std::list<WatchedConsole> consoles;
+std::list<WatchedDisplay> displays;
 
 // While a watch lives: tells of the displays installed since the outermost one began. They are looked for when a
 // watch begins or is asked, never from a notify function, so the lists change at those points only.
@@ -46,7 +48,7 @@ Event appearingDisplays;
 SimpleTextOutputProtocol* watchedConsole = nullptr;  // the console that the watches know, the newest one
 
 template <typename Record, typename Protocol>
-Record* Find(std::vector<Record>& list, const Protocol* instance) {
+Record* Find(std::list<Record>& list, const Protocol* instance) {
     for (Record& record : list) {
         if (record.instance == instance) return &record;
     }
@@ -56,14 +58,13 @@ Record* Find(std::vector<Record>& list, const Protocol* instance) {
 // Each wrapper hands the call on to what it stands for on that instance. An instance that was never listed (a copy
 // of a watched table, say) has nothing to hand on to.
 template <typename Record, typename Protocol, typename Entry, typename... Arguments>
-Status HandOn(std::vector<Record>& list, Protocol* self, StandIn<Entry> Record::*standIn, Arguments... arguments) {
-    Entry original = nullptr;
+Status HandOn(std::list<Record>& list, Protocol* self, StandIn<Entry> Record::*standIn, Arguments... arguments) {
+    Record* record = nullptr;
     {
         const RaisedTpl held(efi::Tpl::Notify);  // a watch that begins in a notify function may add to the list
-        const Record* record = Find(list, self);
-        if (record) original = (record->*standIn).original;
+        record = Find(list, self);
     }
-    return original ? original(self, arguments...) : Status::Unsupported;
+    return record ? (record->*standIn).HandOn(self, arguments...) : Status::Unsupported;
 }
 
 template <typename Entry, typename... Arguments>
@@ -136,7 +137,7 @@ std::vector<GraphicsOutputProtocol*> Displays() {
 
 // An entry is wrapped only once what it stands for is recorded. One that the instance lacks stays missing.
 template <typename Record, typename Protocol>
-void WrapAll(std::vector<Record>& list, const std::vector<Protocol*>& instances) {
+void WrapAll(std::list<Record>& list, const std::vector<Protocol*>& instances) {
     for (Protocol* instance : instances) {
         Record* record = Find(list, instance);
         if (!record) record = &list.emplace_back(Record{instance});
@@ -147,7 +148,7 @@ void WrapAll(std::vector<Record>& list, const std::vector<Protocol*>& instances)
 }
 
 template <typename Record, typename Protocol>
-void UnwrapAll(std::vector<Record>& list, const std::vector<Protocol*>& present) {
+void UnwrapAll(std::list<Record>& list, const std::vector<Protocol*>& present) {
     for (Record& record : list) {
         if (std::ranges::find(present, record.instance) == present.end()) continue;
         ForEachEntry(*record.instance, record,

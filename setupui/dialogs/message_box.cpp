@@ -116,8 +116,7 @@ uint8_t ShowGuiMessageBoxTokens(StringId title, StringId text, BoxType type) {
 }
 
 Status ShowGuiMessageBoxStrings(const char16_t* title, const char16_t* text, BoxType type, uint8_t* button) {
-    if (const auto handed = HandOnOutsideSession<&PostServicesProtocol::PostMessageBox>(title, text, type, button))
-        return *handed;
+    if (const auto handed = HandOnOutsideSession<&PostBoxes::messageBox>(title, text, type, button)) return *handed;
     const uint8_t answer = ShowGuiMessageBox(ViewOf(title), ViewOf(text), type);
     if (button) *button = answer;
     return Status::Success;

@@ -39,8 +39,7 @@ std::optional<size_t> RunPopupList(std::u16string_view title, std::u16string_vie
 
 Status PopupSelect(efi::HiiHandle strings, StringId title, StringId legend, PopupMenuItem* items, uint16_t itemCount,
                    uint16_t* selected) {
-    if (const auto handed =
-            HandOnOutsideSession<&PostServicesProtocol::PostMenu>(strings, title, legend, items, itemCount, selected))
+    if (const auto handed = HandOnOutsideSession<&PostBoxes::menu>(strings, title, legend, items, itemCount, selected))
         return *handed;
     if (!items || !selected) return Status::InvalidParameter;
     if (!strings) strings = kOwnPackage;

@@ -131,8 +131,8 @@ void CloseProgressBox() { TheBox().Close(); }
 
 Status ShowProgressService(ProgressAction action, const char16_t* title, const char16_t* text, const char16_t* legend,
                            uint64_t percent, void** box, AcceptedKey* pressed) {
-    if (const auto handed = HandOnOutsideSession<&PostServicesProtocol::PostProgressBox>(action, title, text, legend,
-                                                                                         percent, box, pressed))
+    if (const auto handed =
+            HandOnOutsideSession<&PostBoxes::progressBox>(action, title, text, legend, percent, box, pressed))
         return *handed;
     if (!System().conOut) return Status::NotReady;
     if (action == ProgressAction::Close) {

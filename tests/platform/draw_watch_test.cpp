@@ -132,6 +132,38 @@ TEST_F(Drawing, EntriesReadDuringAWatchStillReachTheDeviceAfterIt) {
     EXPECT_TRUE(other.transcript.empty());
 }
 
+// A driver that kept an entry during one watch may hook the console with it afterwards, as the next in its chain.
+TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
+    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+    static OutputString next = nullptr;
+    static size_t theirs = 0;
+    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        ++theirs;
+        return next(self, text);
+    };
+    const auto original = console.OutputString;
+    {
+        const DrawWatch watch;
+        next = console.OutputString;
+    }
+    console.OutputString = hook;
+    const size_t before = firmware.console.outputCalls;
+    for (int round = 0; round < 3; ++round) {
+        const DrawWatch watch;
+        console.OutputString(&console, u"during");
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    console.OutputString(&console, u"after");
+    EXPECT_EQ(firmware.console.outputCalls - before, 4u);
+    EXPECT_EQ(theirs, 4u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"duringduringduringafter"));
+    EXPECT_EQ(console.OutputString, hook);
+
+    console.OutputString = next;
+    { const DrawWatch watch; }
+    EXPECT_EQ(console.OutputString, original);
+}
+
 // One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.
 TEST_F(Drawing, AConsoleOrDisplayThatAppearsDuringAWatchCounts) {
     fake::Graphics screen;

@@ -159,6 +159,50 @@ TEST_F(Dialogs, AHookPutOnABoxWhileSetupRunsStaysAfterIt) {
     EXPECT_THAT(seen, testing::ElementsAre(u"After setup", u"After setup again"));
 }
 
+// A driver that kept the setup's box during one session may hook the table with it after, as the next in its chain.
+// The calls through its hook reach the setup's box while setup runs, and the text box once after it.
+TEST_F(Dialogs, AHookPutOnBetweenSessionsOverAKeptBoxLeadsToTheBoxOnce) {
+    using ProgressBox = decltype(PostServicesProtocol::PostProgressBox);
+    static ProgressBox next = nullptr;
+    static size_t theirs = 0;
+    constexpr ProgressBox hook = [](ProgressAction action, const char16_t* title, const char16_t* message,
+                                    const char16_t* legend, uint64_t percent, void** box, AcceptedKey* pressed) {
+        ++theirs;
+        return next(action, title, message, legend, percent, box, pressed);
+    };
+    StartDriver();
+    auto* services = LocateProtocol<PostServicesProtocol>();
+    ASSERT_TRUE(services);
+    EnterSetup();
+    next = services->PostProgressBox;
+    CloseSetup();
+    services->PostProgressBox = hook;
+
+    for (int round = 0; round < 2; ++round) {
+        EnterSetup();
+        void* box = nullptr;
+        ASSERT_EQ(services->PostProgressBox(ProgressAction::Open, u"Copying", u"In setup", nullptr, 0, &box, nullptr),
+                  Status::Success);
+        EXPECT_TRUE(ShowsText(u"In setup"));
+        CloseSetup();
+        EXPECT_EQ(services->PostProgressBox, hook);
+    }
+    for (int round = 0; round < 2; ++round) {
+        const size_t before = theirs;
+        void* box = nullptr;
+        ASSERT_EQ(
+            services->PostProgressBox(ProgressAction::Open, u"Copying", u"After setup", nullptr, 0, &box, nullptr),
+            Status::Success);
+        EXPECT_TRUE(firmware.console.Shows(u"After setup"));
+        ASSERT_EQ(services->PostProgressBox(ProgressAction::Close, nullptr, nullptr, nullptr, 0, &box, nullptr),
+                  Status::Success);
+        EXPECT_FALSE(firmware.console.Shows(u"After setup"));  // the one box that was opened
+        // The first call comes back round through the hook once; from then on the hook sees each call once.
+        if (round > 0) EXPECT_EQ(theirs - before, 2u);
+    }
+    EXPECT_EQ(services->PostProgressBox, hook);
+}
+
 // A download that has not begun yet updates nothing for a while: its box stays up all the same.
 TEST_F(Dialogs, AProgressBoxStaysUntilItsOwnerClosesItOrSetupEnds) {
     EnterSetup();
