@@ -1,6 +1,7 @@
 // Tells whether another driver's code drew on the text console or on a display while it ran. The console and the
 // displays are other drivers' protocols, so their drawing entry points are wrapped only while a watch lives, and
-// given back when the outermost watch ends.
+// given back when the outermost watch ends. A wrapper that another driver copied meanwhile still works after that:
+// it hands each call on to the entry it stood for.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "platform/base/strings.h"
 #include "setupui/dialogs/dialog_rows.h"
 #include "setupui/dialogs/modal.h"
+#include "setupui/session/post_boxes.h"
 #include "setupui/tree/binding.h"
 #include "strings/messages.h"
 
@@ -115,6 +116,7 @@ uint8_t ShowGuiMessageBoxTokens(StringId title, StringId text, BoxType type) {
 }
 
 Status ShowGuiMessageBoxStrings(const char16_t* title, const char16_t* text, BoxType type, uint8_t* button) {
+    if (const auto handed = HandOnOutsideSession<&PostBoxes::messageBox>(title, text, type, button)) return *handed;
     const uint8_t answer = ShowGuiMessageBox(ViewOf(title), ViewOf(text), type);
     if (button) *button = answer;
     return Status::Success;

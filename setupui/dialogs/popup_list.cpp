@@ -7,6 +7,7 @@
 #include "setupui/dialogs/list_dialog.h"
 #include "setupui/dialogs/message_box.h"
 #include "setupui/dialogs/modal.h"
+#include "setupui/session/post_boxes.h"
 #include "strings/dialogs.h"
 #include "strings/messages.h"
 
@@ -38,6 +39,8 @@ std::optional<size_t> RunPopupList(std::u16string_view title, std::u16string_vie
 
 Status PopupSelect(efi::HiiHandle strings, StringId title, StringId legend, PopupMenuItem* items, uint16_t itemCount,
                    uint16_t* selected) {
+    if (const auto handed = HandOnOutsideSession<&PostBoxes::menu>(strings, title, legend, items, itemCount, selected))
+        return *handed;
     if (!items || !selected) return Status::InvalidParameter;
     if (!strings) strings = kOwnPackage;
 

@@ -14,6 +14,7 @@
 #include "platform/base/services.h"
 #include "setupui/dialogs/dialog_rows.h"
 #include "setupui/dialogs/modal.h"
+#include "setupui/session/post_boxes.h"
 #include "setupui/tree/binding.h"
 #include "setupui/tree/page_switch.h"
 #include "strings/dialogs.h"
@@ -128,8 +129,11 @@ void UpdateProgressBox(uint64_t percent, std::optional<std::u16string_view> text
 
 void CloseProgressBox() { TheBox().Close(); }
 
-Status ShowProgressService(ProgressAction action, const char16_t* title, const char16_t* text, const char16_t*,
+Status ShowProgressService(ProgressAction action, const char16_t* title, const char16_t* text, const char16_t* legend,
                            uint64_t percent, void** box, AcceptedKey* pressed) {
+    if (const auto handed =
+            HandOnOutsideSession<&PostBoxes::progressBox>(action, title, text, legend, percent, box, pressed))
+        return *handed;
     if (!System().conOut) return Status::NotReady;
     if (action == ProgressAction::Close) {
         CloseProgressBox();

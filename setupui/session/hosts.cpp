@@ -10,9 +10,9 @@
 #include "gui/controls/edit_box.h"
 #include "gui/core/application.h"
 #include "gui/core/screen.h"
-#include "platform/base/protocols.h"
 #include "setupui/advanced/navigation.h"
 #include "setupui/session/features.h"
+#include "setupui/session/post_boxes.h"
 #include "setupui/session/session.h"
 #include "setupui/tree/page_switch.h"
 #include "strings/advanced_mode.h"
@@ -81,21 +81,6 @@ ToolkitSide toolkitSide;
 FormsetSide formsetSide;
 EditBoxSide editBoxSide;
 
-PostServicesProtocol* postServices = nullptr;
-PostServicesProtocol textServices;
-
-void ReplacePostServices() {
-    postServices = LocateProtocol<PostServicesProtocol>();
-    if (!postServices) return;
-    textServices = *postServices;
-    const SetupFeatures& features = Features();
-    if (features.messageBox) postServices->PostMessageBox = features.messageBox;
-    if (features.popupSelect) postServices->PostMenu = features.popupSelect;
-    if (features.progressBox) postServices->PostProgressBox = features.progressBox;
-    postServices->PostProgressInit = [](uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return Status::Success; };
-    postServices->PostProgressStep = [] { return Status::Success; };
-}
-
 }  // namespace
 
 SetupHost& GraphicalSetupHost() { return browserSide; }
@@ -105,11 +90,11 @@ SessionHosts::SessionHosts() {
     SetEditBoxHost(&editBoxSide);
     SetWeekdayNamer(WeekdayName);
     SetFormsetListener(&formsetSide);
-    ReplacePostServices();
+    StandInForPostServices();
 }
 
 SessionHosts::~SessionHosts() {
-    if (postServices) *postServices = textServices;
+    GiveBackPostServices();
     SetFormsetListener(nullptr);
     SetEditBoxHost(nullptr);
     GetGuiApplication().SetHost(nullptr);

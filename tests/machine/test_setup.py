@@ -156,6 +156,27 @@ def test_another_driver_opens_setup_six_times_and_cannot_nest_it(machine):
     machine.wait_for_log("^probe: opening 6 EFI_SUCCESS")
 
 
+def test_entries_that_another_driver_took_while_setup_ran_work_after_it(machine):
+    open_setup(machine, "late_entries_probe")
+    machine.click(113, 476)  # its Apply keeps a progress box, the display's Blt and the console's OutputString
+    machine.wait_for_log("^probe: kept")
+    machine.press_and_settle("esc")  # leave without saving
+    machine.press("enter")
+    assert machine.wait_for_log(r"^probe: setup (\S+)")[1] == "EFI_SUCCESS"
+
+    assert machine.wait_for_log(r"^probe: box (\S+)")[1] == "EFI_SUCCESS"
+    assert "probe: fill EFI_SUCCESS" in machine.log
+    machine.wait_until(lambda: console_blue_pixels(machine.screenshot()), "the text-mode progress box")
+    box = machine.settled_screen(name="setup-late-progress-box")
+    assert box.getpixel((10, 10)) == (0xFF, 0, 0)
+    machine.press("a")
+    assert machine.wait_for_log(r"^probe: box closed (\S+)")[1] == "EFI_SUCCESS"
+    # Its hook stayed where it put it, and what it put back prints as before.
+    printed = machine.wait_for_log(r"^probe: printed (\S+), hooked (\d) (\d+)")
+    assert printed.groups()[:2] == ("EFI_SUCCESS", "1")
+    assert int(printed[3]) >= 1
+
+
 def test_another_drivers_condition_that_would_take_more_memory_than_there_is_leaves_its_form_usable(machine):
     open_setup(machine, "long_text_probe")
     assert [page for _, page in opened_pages(machine)] == ["Long Text"]

@@ -80,6 +80,128 @@ TEST_F(Drawing, TheEntriesAreGivenBackWhenTheOutermostWatchEnds) {
     EXPECT_TRUE(later.SawDrawing());
 }
 
+// A driver may keep an entry that it read while a watch lived, to call it long after.
+TEST_F(Drawing, EntriesReadDuringAWatchStillReachTheDeviceAfterIt) {
+    efi::SimpleTextOutputProtocol kept{};
+    efi::GraphicsOutputProtocol keptDisplay{};
+    {
+        const DrawWatch watch;
+        kept = console;
+        keptDisplay = display;
+    }
+    ASSERT_NE(kept.OutputString, console.OutputString);
+    efi::BltPixel pixel{};
+    struct Case {
+        const char* what;
+        std::function<Status()> call;
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"text", [&] { return kept.OutputString(&console, u"late"); },
+         [&] { return firmware.console.transcript.ends_with(u"late"); }},
+        {"cursor", [&] { return kept.SetCursorPosition(&console, 7, 2); },
+         [&] { return firmware.console.mode.cursorColumn == 7; }},
+        {"cursor hidden", [&] { return kept.EnableCursor(&console, false); },
+         [&] { return !firmware.console.mode.cursorVisible; }},
+        {"clear", [&] { return kept.ClearScreen(&console); }, [&] { return !firmware.console.Shows(u"late"); }},
+        {"text mode", [&] { return kept.SetMode(&console, 2); }, [&] { return firmware.console.Columns() == 100; }},
+        {"reset", [&] { return kept.Reset(&console, false); }, [&] { return firmware.console.mode.mode == 0; }},
+        {"fill", [&] { return keptDisplay.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0); },
+         [&] { return firmware.graphics.blts.size() == 1; }},
+        {"graphics mode", [&] { return keptDisplay.SetMode(&display, 1); },
+         [&] { return firmware.graphics.Width() == 640; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), Status::Success) << c.what;
+        EXPECT_TRUE(c.reached()) << c.what;
+    }
+
+    // Kept through a later watch as well, which sees them.
+    {
+        const DrawWatch watch;
+        keptDisplay.Blt(&display, &pixel, BltOperation::VideoFill, 0, 0, 0, 0, 2, 2, 0);
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    kept.OutputString(&console, u"later");
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"later"));
+    EXPECT_EQ(firmware.graphics.blts.size(), 2u);
+
+    // A table copied out of a watched one has nothing of its own to hand the call on to.
+    fake::TextConsole other;
+    EXPECT_EQ(kept.OutputString(&other.output, u"elsewhere"), Status::Unsupported);
+    EXPECT_TRUE(other.transcript.empty());
+}
+
+// A driver that kept an entry during one watch may hook the console with it afterwards, as the next in its chain.
+TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
+    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+    static OutputString next = nullptr;
+    static size_t theirs = 0;
+    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        ++theirs;
+        return next(self, text);
+    };
+    const auto original = console.OutputString;
+    {
+        const DrawWatch watch;
+        next = console.OutputString;
+    }
+    console.OutputString = hook;
+    const size_t before = firmware.console.outputCalls;
+    for (int round = 0; round < 3; ++round) {
+        const DrawWatch watch;
+        console.OutputString(&console, u"during");
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    console.OutputString(&console, u"after");
+    EXPECT_EQ(firmware.console.outputCalls - before, 4u);
+    EXPECT_EQ(theirs, 4u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"duringduringduringafter"));
+    EXPECT_EQ(console.OutputString, hook);
+
+    console.OutputString = next;
+    { const DrawWatch watch; }
+    EXPECT_EQ(console.OutputString, original);
+}
+
+// One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.
+TEST_F(Drawing, AConsoleOrDisplayThatAppearsDuringAWatchCounts) {
+    fake::Graphics screen;
+    fake::TextConsole text;
+    const efi::GraphicsOutputProtocol screenBefore = screen.protocol;
+    const efi::SimpleTextOutputProtocol textBefore = text.output;
+    efi::SimpleTextOutputProtocol* const platformConsole = System().conOut;
+    efi::Handle handle = nullptr;
+    {
+        const DrawWatch outer;
+        {
+            const DrawWatch watch;
+            ASSERT_EQ(InstallProtocol(handle, static_cast<efi::GraphicsOutputProtocol&>(screen.protocol)),
+                      Status::Success);
+            EXPECT_TRUE(watch.SawDrawing());
+        }
+        {
+            const DrawWatch watch;
+            System().conOut = &text.output;
+            EXPECT_TRUE(watch.SawDrawing());
+        }
+        const DrawWatch quiet;
+        EXPECT_FALSE(quiet.SawDrawing());
+        const DrawWatch inner;
+        Fill(screen.protocol);
+        EXPECT_TRUE(inner.SawDrawing());
+        const DrawWatch last;
+        text.output.OutputString(&text.output, u"new");
+        EXPECT_TRUE(last.SawDrawing());
+    }
+    EXPECT_EQ(screen.blts.size(), 1u);
+    EXPECT_EQ(text.transcript, u"new");
+    EXPECT_EQ(std::memcmp(&screen.protocol, &screenBefore, sizeof screenBefore), 0);
+    EXPECT_EQ(std::memcmp(&text.output, &textBefore, sizeof textBefore), 0);
+    System().conOut = platformConsole;
+    ASSERT_EQ(UninstallProtocol(handle, static_cast<efi::GraphicsOutputProtocol&>(screen.protocol)), Status::Success);
+}
+
 // What another driver holds is not written over: a wrapper it put over ours, or a display that it stopped.
 TEST_F(Drawing, TheWatchLeavesAloneWhatAnotherDriverChangedMeanwhile) {
     static decltype(efi::SimpleTextOutputProtocol::OutputString) next = nullptr;

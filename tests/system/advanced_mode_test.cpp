@@ -240,6 +240,35 @@ TEST_F(OtherDriver, WhatItsCallbackDrawsOnTheConsoleIsGoneWhenItReturns) {
     EXPECT_EQ(foreign, 0u);
 }
 
+// A driver may hook the console from its callback, and take its hook out long after by putting back what it found.
+TEST_F(OtherDriver, ItsCallbackMayHookTheConsoleAndPutItBackAfterSetup) {
+    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+    static OutputString kept = nullptr;
+    static std::u16string hooked;
+    static constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        hooked += text;
+        return kept(self, text);
+    };
+    sample.On(SampleQuestion::Label, BrowserAction::Changing, [](const board::CallbackRequest&) {
+        efi::SimpleTextOutputProtocol* console = System().conOut;
+        if (!kept) kept = std::exchange(console->OutputString, hook);
+        console->OutputString(console, u"<label>");
+        return Status::Success;
+    });
+    OpenItsPage();
+    TypeIntoRow(u"Adapter Label", u"second");
+    TypeIntoRow(u"Adapter Label", u"third");
+    EXPECT_EQ(TextRightOf(u"Adapter Label"), u"third");
+    CloseSetup();
+
+    efi::SimpleTextOutputProtocol* console = System().conOut;
+    EXPECT_EQ(console->OutputString, hook);
+    console->OutputString = kept;
+    console->OutputString(console, u"as before");
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"<label><label>as before"));
+    EXPECT_EQ(hooked, u"<label><label>");
+}
+
 // The monitor tab's read-outs come through the board's callbacks, which draw nothing themselves: at rest, only what
 // they change is drawn again, never the whole frame.
 TEST_F(AdvancedMode, AtRestOnTheMonitorTabOnlyTheReadoutsAreDrawnAgain) {

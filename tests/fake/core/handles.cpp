@@ -136,6 +136,9 @@ Status Handles::ProtocolsPerHandle(efi::Handle handle, Guid*** protocols, size_t
 
 Status Handles::RegisterNotify(const Guid* protocol, efi::Event event, void** registration) {
     if (!protocol || !event || !registration) return Status::InvalidParameter;
+    // Closing an event ends its registration, as the platform's does.
+    Events& events = Current().events;
+    std::erase_if(registrations_, [&](const Registration& old) { return !events.IsOpen(old.event); });
     // The search by this key starts with the instances that are there already; only the event waits for a new one.
     *registration = &registrations_.emplace_back(Registration{*protocol, event, 0});
     return Status::Success;
