@@ -2,6 +2,9 @@
 // again, with the focus on the row that had it.
 #include <gmock/gmock.h>
 
+#include <optional>
+
+#include "setupui/tree/item_node.h"
 #include "tests/setupui/setup_user.h"
 #include "tests/system/system_fixture.h"
 
@@ -107,6 +110,25 @@ TEST_F(LeavingPages, TheUtilityOfTheFlashUpdateBootModeOpenedAgainGoesBackToItsR
     Press(kF1);
     ClickText(u"Ok");
     EXPECT_EQ(FocusedRow(), u"Firmware Update");
+}
+
+// Each opening builds the utility's page afresh, so the one it left last time goes: pages kept would pile up, each
+// with its widgets, and every later switch of pages and change of language would go through them all.
+TEST_F(LeavingPages, TheUtilityOpenedAgainAndAgainLeavesNoPageBehind) {
+    EnterSetup();
+    OpenTab(u"Tools");
+    std::optional<size_t> pages;
+    for (int opened = 0; opened < 10; ++opened) {
+        SCOPED_TRACE(opened);
+        EnterRow(u"Firmware Update");
+        ASSERT_TRUE(ShowsText(u"OVANI PELL Update Utility"));
+        Press(fake::kEsc);  // the source dialog: the drives
+        Press(fake::kEsc);
+        ClickText(u"Yes");
+        EXPECT_EQ(FocusedRow(), u"Firmware Update");
+        if (!pages) pages = PageRoots().size();
+        EXPECT_EQ(PageRoots().size(), *pages);
+    }
 }
 
 }  // namespace

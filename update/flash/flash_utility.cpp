@@ -513,6 +513,8 @@ void BuildFlashUtilityPage() {
     if (!utility.internetOffered) omitted.push_back(kInternetArea);
     if (IsMakerLogoHidden()) omitted.push_back(kLogo);
     if (!utility.volumesPresent) omitted.insert(omitted.end(), {kDriveList, kFolderList});
+    // The page of an earlier opening is behind setup's page by now, and nothing returns to it.
+    FreeItemTree(utility.page);
     utility.page = BuildPage(kRows, omitted);
 }
 
