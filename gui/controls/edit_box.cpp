@@ -108,14 +108,16 @@ bool CEditBox::OnAction(EngineAction action) {
 
 // Keys that move the focus away and steps of the value are not typing: held, they stop when they are let go. Enter
 // and Tab out of a box that was typed into end the typing, and what a paste or a fast typist gives behind them is
-// meant for the next box.
+// meant for the next box. So is what follows a Tab, or the Enter that moves on from a password, out of a box left
+// empty on purpose, unless the key is held; elsewhere Enter on a box not typed into commits it and stays there.
 bool CEditBox::TypesWith(EngineAction action) const {
     if (!IsEditable()) return false;
     switch (action) {
         case EngineAction::Enter:
+            return edited_ || (IsPassword() && !GetGuiApplication().CurrentKeyIsHeld());
         case EngineAction::Tab:
         case EngineAction::ShiftTab:
-            return edited_;
+            return edited_ || !GetGuiApplication().CurrentKeyIsHeld();
         case EngineAction::Plus:
         case EngineAction::Minus:
             return TypesPlusOrMinus(action);

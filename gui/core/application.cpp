@@ -123,10 +123,20 @@ void CGuiApplication::RemoveKeyListener(const KeyListener* listener) { FreeSlot(
 // leaves the field is still acted on, and what is queued behind it is dropped.
 void CGuiApplication::PollKey() {
     const auto key = keyInput_.Read();
+    // A key read in the pass straight after one whose followers were kept is taken to be one of them.
+    currentKeyCameAlone_ = !std::exchange(keptKeysBehind_, false);
     if (!key) return;
     const std::optional<EngineAction> action = MakeCurrentKey(*key);
-    if (!action || !ListenerKeepsKeysBehind(*action)) keyInput_.DropQueued();
+    keptKeysBehind_ = action && ListenerKeepsKeysBehind(*action);
+    if (!keptKeysBehind_) keyInput_.DropQueued();
     if (action) TellKeyListeners(*action);
+}
+
+bool CGuiApplication::CurrentKeyIsHeld() {
+    if (!currentKeyCameAlone_) return false;
+    const KeyRecord* next = keyInput_.Peek();
+    return next && next->scanCode == currentKey_.scanCode && next->unicodeChar == currentKey_.unicodeChar &&
+           next->shiftState == currentKey_.shiftState;
 }
 
 bool CGuiApplication::ListenerKeepsKeysBehind(EngineAction action) const {

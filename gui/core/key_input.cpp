@@ -1,5 +1,7 @@
 #include "gui/core/key_input.h"
 
+#include <utility>
+
 #include "include/protocols/key_code_input.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
@@ -23,14 +25,26 @@ std::optional<KeyRecord> KeyInput::ReadKeyCode() {
 }
 
 std::optional<KeyRecord> KeyInput::Read() {
+    if (ahead_) return std::exchange(ahead_, std::nullopt);
+    return ReadDevice();
+}
+
+const KeyRecord* KeyInput::Peek() {
+    if (!ahead_) ahead_ = ReadDevice();
+    return ahead_ ? &*ahead_ : nullptr;
+}
+
+std::optional<KeyRecord> KeyInput::ReadDevice() {
     if (keyCodeInput_) return ReadKeyCode();
     efi::KeyData data{};
     if (!textInputEx_ || Failed(textInputEx_->ReadKeyStrokeEx(textInputEx_, &data))) return std::nullopt;
     return KeyRecord::From(data);
 }
 
+// Without the key-code protocol nothing is dropped, and a key that Peek has seen waits for its turn.
 void KeyInput::DropQueued() {
     if (!keyCodeInput_) return;
+    ahead_.reset();
     for (int dropped = 0; dropped < kMaxDroppedKeys; ++dropped) {
         if (!ReadKeyCode()) break;
     }

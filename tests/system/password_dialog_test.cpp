@@ -27,6 +27,13 @@ protected:
         ASSERT_TRUE(ShowsText(u"Enter Password"));
     }
 
+    /// Queues the keys whole before the dialog reads any of them, as a paste or a fast typist gives them.
+    void TypeAtOnce(std::u16string_view typed) {
+        firmware.keyboard.Queue(typed);
+        firmware.program.Settle();
+        WaitForRest();
+    }
+
     /// Types into the fields that the dialog shows, in their order, and presses Ok.
     void Answer(std::initializer_list<std::u16string_view> fields, std::u16string_view question = kQuestion) {
         OpenDialog(question);
@@ -46,6 +53,12 @@ protected:
         EnterSetup();
         EnterRow(u"Security");
         EnterRow(u"Ovani Simulated SATA SSD 256GB");
+    }
+
+    /// The user password that the simulated drive keeps.
+    std::string DriveUserPassword() {
+        const auto state = firmware.variables.Get<board::SecurityDriveState>();
+        return std::string(reinterpret_cast<const char*>(state.user.data()));
     }
 
     Bytes Stored() { return WorkingField(Control(kQuestion)); }
@@ -128,9 +141,7 @@ TEST_F(PasswordDialog, KeysTypedFasterThanTheScreenAllReachTheFields) {
     for (const auto* typed : {u"secret\rsecret\r\r", u"secret\rbetter\rbetter\r\r", u"better\tsecret\tsecret\t\r",
                               u"secret\tbetter\tbetter\r\r"}) {
         OpenDialog();
-        firmware.keyboard.Queue(typed);
-        firmware.program.Settle();
-        WaitForRest();
+        TypeAtOnce(typed);
         ASSERT_FALSE(ShowsText(u"Enter Password")) << ToUtf8(typed);
         EXPECT_EQ(FocusedRow(), kQuestion);
     }
@@ -147,6 +158,57 @@ TEST_F(PasswordDialog, AHeldTabMovesOneField) {
     WaitForRest();
     firmware.Type(u"x");
     EXPECT_EQ(TextRightOf(u"Confirm New Password"), u"*");
+}
+
+// Enter and Tab move on from a field left empty on purpose as from one typed into, and what is typed fast behind them
+// is meant for the next field: the current password and two empty new ones in one burst ask whether to clear it, and
+// an empty new password with a confirmation behind it is refused as two that differ.
+TEST_F(PasswordDialog, KeysTypedFastGoOnPastAFieldLeftEmpty) {
+    EnterSetup();
+    EnterRow(u"Security");
+    Answer({u"secret", u"secret"});
+    struct Burst {
+        const char16_t* typed;
+        const char16_t* answer;
+    };
+    for (const auto& [typed, answer] : {
+             Burst{u"secret\r\r\r\r", u"Clear Old Password. Continue?"},
+             Burst{u"secret\t\t\t\r", u"Clear Old Password. Continue?"},
+             Burst{u"secret\r\t\r\r", u"Clear Old Password. Continue?"},
+             Burst{u"secret\r\rbetter\r\r", u"Invalid Password"},
+             Burst{u"secret\t\tbetter\t\r", u"Invalid Password"},
+             Burst{u"\rbetter\rbetter\r\r", u"Invalid Password"},
+         }) {
+        OpenDialog();
+        TypeAtOnce(typed);
+        EXPECT_TRUE(ShowsText(answer)) << ToUtf8(typed);
+        ClickText(u"Cancel");
+        ASSERT_FALSE(ShowsText(u"Enter Password")) << ToUtf8(typed);
+    }
+    EXPECT_EQ(Stored(), Encoded(u"SECRET"));
+
+    // The question itself is not answered by what comes behind the Enter that asks it.
+    OpenDialog();
+    TypeAtOnce(u"secret\r\r\r\r\r\r");
+    EXPECT_TRUE(ShowsText(u"Clear Old Password. Continue?"));
+    ClickText(u"Ok");
+    EXPECT_EQ(Stored(), Bytes(Stored().size()));
+}
+
+// Held on a field that was not typed into, Enter and Tab move one field on, as a held arrow key does.
+TEST_F(PasswordDialog, AKeyHeldOnAnEmptyFieldMovesOneField) {
+    EnterSetup();
+    EnterRow(u"Security");
+    Answer({u"secret", u"secret"});
+    for (const fake::Key key : {fake::kEnter, fake::kTab}) {
+        OpenDialog();
+        for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(key);
+        firmware.program.Settle();
+        WaitForRest();
+        firmware.Type(u"x");
+        EXPECT_EQ(TextRightOf(u"Create New Password"), u"*");
+        ClickText(u"Cancel");
+    }
 }
 
 // A held arrow key moves on from a field once, and what is queued behind it is dropped, as on any other row; what is
@@ -206,16 +268,12 @@ TEST_F(PasswordDialog, ADriveThatRefusesThePasswordSaysSo) {
 
 TEST_F(PasswordDialog, TheCurrentDrivePasswordAndTwoEmptyFieldsRemoveTheDrivesProtection) {
     ASSERT_NO_FATAL_FAILURE(OpenDrivePage());
-    const auto userPassword = [this] {
-        const auto state = firmware.variables.Get<board::SecurityDriveState>();
-        return std::string(reinterpret_cast<const char*>(state.user.data()));
-    };
     const auto answer = [this](std::initializer_list<std::u16string_view> fields) {
         Answer(fields, u"Set Drive User Password");
     };
 
     answer({u"Disk77", u"Disk77"});
-    ASSERT_EQ(userPassword(), "DISK77");
+    ASSERT_EQ(DriveUserPassword(), "DISK77");
     EXPECT_EQ(TextRightOf(u"User Password Status"), u"Installed");
 
     // Two empty fields without the current password, or with a wrong one, leave the protection on.
@@ -225,12 +283,12 @@ TEST_F(PasswordDialog, TheCurrentDrivePasswordAndTwoEmptyFieldsRemoveTheDrivesPr
     answer({u"Disk78", u"", u""});
     EXPECT_TRUE(ShowsText(u"Invalid Current Password. Retry?"));
     ClickText(u"Cancel");
-    EXPECT_EQ(userPassword(), "DISK77");
+    EXPECT_EQ(DriveUserPassword(), "DISK77");
 
     answer({u"disk77", u"", u""});
     ASSERT_FALSE(ShowsText(u"Invalid Password"));
     EXPECT_FALSE(ShowsText(u"could not be changed"));
-    EXPECT_EQ(userPassword(), "");
+    EXPECT_EQ(DriveUserPassword(), "");
     EXPECT_EQ(TextRightOf(u"User Password Status"), u"Not Installed");
 
     // Without a password, Ok on empty fields changes nothing and asks nothing.
@@ -238,6 +296,20 @@ TEST_F(PasswordDialog, TheCurrentDrivePasswordAndTwoEmptyFieldsRemoveTheDrivesPr
     EXPECT_FALSE(ShowsText(u"Enter Password"));
     EXPECT_FALSE(ShowsText(u"Invalid Password"));
     EXPECT_FALSE(ShowsText(u"could not be changed"));
+}
+
+// Typed as one burst, the current password and two empty fields remove it too, with Enter or Tab between them.
+TEST_F(PasswordDialog, ADrivePasswordIsRemovedByKeysTypedAsOneBurst) {
+    ASSERT_NO_FATAL_FAILURE(OpenDrivePage());
+    for (const auto* typed : {u"disk77\r\r\r\r", u"disk77\t\t\t\r"}) {
+        Answer({u"Disk77", u"Disk77"}, u"Set Drive User Password");
+        ASSERT_EQ(DriveUserPassword(), "DISK77");
+        OpenDialog(u"Set Drive User Password");
+        TypeAtOnce(typed);
+        ASSERT_FALSE(ShowsText(u"Enter Password")) << ToUtf8(typed);
+        EXPECT_EQ(DriveUserPassword(), "") << ToUtf8(typed);
+        EXPECT_EQ(TextRightOf(u"User Password Status"), u"Not Installed");
+    }
 }
 
 TEST_F(PasswordDialog, ADriverThatRefusesThePasswordSaysSoAndKeepsNone) {

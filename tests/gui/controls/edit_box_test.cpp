@@ -1,7 +1,9 @@
 #include "gui/controls/edit_box.h"
 
+#include "gui/containers/page_container.h"
 #include "gui/controls/button.h"
 #include "gui/text/text_box.h"
+#include "platform/base/strings.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace ovani::test {
@@ -221,6 +223,52 @@ TEST_F(EditBox, TellsThePasswordsOwnerOfTheEditBeforeItsFirstKeystroke) {
     onNotify = [&](ItemDescriptor*, ControlNotification& notification) { events.push_back(notification.event); };
     firmware.Type(u"ab");
     EXPECT_THAT(events, ElementsAre(ControlEvent::EditStarting, ControlEvent::Key, ControlEvent::Key));
+}
+
+// Keys typed fast, or pasted, behind a key that leaves a box go on to the next box, whether the box was typed into
+// or left empty on purpose; Enter leaves only a password, and elsewhere commits and stays. A key held on an empty box
+// moves one box on, as a held arrow key does.
+TEST_F(EditBox, KeysQueuedBehindAKeyThatLeavesABoxReachTheNext) {
+    auto* page = Add<CPageContainer>(Desktop(),
+                                     {{Width, 600}, {Height, 300}, {Attribute::NavigationMode, NavigationMode::Wrap}});
+    // As on a page of questions, where the first key typed into a number replaces it.
+    const auto addBox = [&](int y, GuiValueType type, OptionSet options) {
+        auto* added = Add<CEditBox>(
+            page->GetContentContainer(),
+            {{Y, y}, {Width, 300}, {Height, 30}, {Focusable, true}, {CommitOnChange, IsNumberType(type)}});
+        added->SetOptions(std::move(options));
+        added->SetValueType(type);
+        added->SetValue(u"");
+        return added;
+    };
+    CEditBox* const password = addBox(0, GuiValueType::Password, TextLengths{0, 8});
+    CEditBox* const text = addBox(40, GuiValueType::Text, TextLengths{0, 8});
+    CEditBox* const number = addBox(80, GuiValueType::Unsigned16, NumberBounds{0, 9999, 1});
+    CEditBox* const last = addBox(120, GuiValueType::Text, TextLengths{0, 8});
+
+    struct Case {
+        CEditBox* from;
+        std::u16string typed;
+        CEditBox* to;
+        const char16_t* toShows;
+    };
+    const Case cases[] = {
+        {password, u"\tab", text, u"ab"},  {text, u"\t12", number, u"12"},    {number, u"\tab", last, u"ab"},
+        {password, u"1\tab", text, u"ab"}, {text, u"x\t12", number, u"12"},   {number, u"7\tab", last, u"ab"},
+        {password, u"\rab", text, u"ab"},  {password, u"1\rab", text, u"ab"}, {text, u"\rab", text, u""},
+        {number, u"\r12", number, u"0"},   {password, u"\t\t\t", text, u""},  {text, u"\t\t\t", number, u"0"},
+        {number, u"\t\t\t", last, u""},    {password, u"\r\r\r", text, u""},  {password, u"1\t\t\tab", last, u"ab"},
+    };
+    for (const auto& [from, typed, to, toShows] : cases) {
+        for (CEditBox* each : {password, text, last}) each->SetValue(u"");
+        number->SetValue(0);
+        Focus(from);
+        firmware.keyboard.Queue(typed);
+        Settle();
+        const std::string what = std::to_string(from->GetView()->GetY()) + " " + ToUtf8(typed);
+        EXPECT_TRUE(to->IsFocused()) << what;
+        EXPECT_EQ(to->GetTextBox().GetText(), toShows) << what;
+    }
 }
 
 TEST_F(EditBox, AClickOpensTheFittingKeyboardUntilEnter) {

@@ -131,6 +131,26 @@ TEST(KeyInput, FallsBackOnSimpleTextInputEx) {
     EXPECT_FALSE(KeyInput().Read());
 }
 
+// A key looked at ahead is the next one read, and goes with the queue when that is dropped; the fallback drops none.
+TEST(KeyInput, AKeyLookedAtAheadIsReadNextOrDroppedWithTheQueue) {
+    fake::Firmware& firmware = fake::PowerOn();
+    const auto characterOf = [](const std::optional<KeyRecord>& key) { return key ? key->unicodeChar : u'0'; };
+    for (const bool fallback : {false, true}) {
+        if (fallback) firmware.Remove<KeyCodeInputProtocol>();
+        KeyInput input;
+        firmware.keyboard.Queue(u"abcd");
+        ASSERT_TRUE(input.Peek());
+        EXPECT_EQ(input.Peek()->unicodeChar, u'a');
+        EXPECT_EQ(characterOf(input.Read()), u'a');
+        EXPECT_EQ(characterOf(input.Read()), u'b');
+        ASSERT_TRUE(input.Peek());
+        input.DropQueued();
+        EXPECT_EQ(characterOf(input.Read()), fallback ? u'c' : u'0');
+        EXPECT_EQ(characterOf(input.Read()), fallback ? u'd' : u'0');
+        EXPECT_FALSE(input.Peek());
+    }
+}
+
 TEST_F(Input, TheChainSkipsDisabledViews) {
     chain.AddOrUpdate(a->GetView(), false);
     Focus(a);
