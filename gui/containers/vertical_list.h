@@ -20,6 +20,10 @@ public:
     int RoomToScroll(Direction direction) const;
     // Scrolls just far enough to show a view of the content, without the usual gap.
     void RevealAtOnce(const CView* target);
+    // How far the content is scrolled once it comes to rest, and putting it back at such a place, as far as it still
+    // reaches: so that what opened in place and scrolled the list to show itself can leave the page as it found it.
+    int SettledOffset();
+    void ScrollBackTo(int offset);
 
     bool OnAction(EngineAction action) override;
     void OnEvent(GuiEventCode code) override;
