@@ -173,7 +173,7 @@ void CVerticalListContainer::TurnPage(Direction direction) {
 
 int CVerticalListContainer::SettledOffset() {
     Settle();
-    return -inner_->GetY();
+    return ScrollOffset();
 }
 
 void CVerticalListContainer::ScrollBackTo(int offset) {

@@ -218,7 +218,8 @@ void CDateTimeEditor::Close() {
     if (!std::exchange(open_, false)) return;
     auto* list = FindAncestor<CVerticalListContainer>(GetView());
     const std::optional<OpeningScroll> opening = std::exchange(openingScroll_, std::nullopt);
-    const bool untouched = list && opening && list->SettledOffset() == opening->after;
+    // A scroll still under way is the user's too, and is left to run.
+    const bool untouched = list && opening && list->ScrollOffset() == opening->after;
     popup_->SetVisible(false);
     valueText_->GetView()->SetVisible(true);
     FitHeight();

@@ -200,37 +200,48 @@ TEST_F(List, AnOpenedEditorIsScrolledIntoViewWholeAndClosesBackToThePage) {
 // In the middle of a long list the rows below keep the content tall, so only the editor can take back what its
 // opening scrolled; a scroll that came after the opening is the user's and stays.
 TEST_F(List, AnEditorThatScrolledTheListAsItOpenedPutsTheListBackAsItCloses) {
+    constexpr int kUsersPlace = -1;
+    constexpr int kWholeRow = -2;  // where the Down came to rest, which shows the closed row whole
     const struct {
         const char* what;
         int rowsAbove;
         int scrolledBefore;
+        bool downToIt;  // opened by Enter typed with the Down to the editor, while that Down still scrolls
         std::function<void()> between;
-        int scrolledAfter;  // -1: where the user put it
+        int scrolledAfter;
     } cases[] = {
-        {"from the top", 8, 0, [] {}, 0},
-        {"from further down", 14, 240, [] {}, 240},
-        {"the thumb dragged while open", 8, 0, [&] { DragThumbBy(30); }, -1},
+        {"from the top", 8, 0, false, [] {}, 0},
+        {"from further down", 14, 240, false, [] {}, 240},
+        {"the thumb dragged while open", 8, 0, false, [&] { DragThumbBy(30); }, kUsersPlace},
+        {"opened as the Down to it scrolled", 9, 0, true, [] {}, kWholeRow},
     };
-    for (const auto& [what, rowsAbove, scrolledBefore, between, scrolledAfter] : cases) {
+    for (const auto& [what, rowsAbove, scrolledBefore, downToIt, between, scrolledAfter] : cases) {
         AddRows(rowsAbove);
         auto [row, editor] = AddEditorRow();
         AddRows(10);
         content->SetY(-scrolledBefore);
-        Focus(editor);
+        Focus(downToIt ? rows[rowsAbove - 1] : static_cast<CGuiObject*>(editor));
         Settle();
         ASSERT_EQ(Scrolled(), scrolledBefore) << what;
 
+        if (downToIt) firmware.Press(fake::kDown);
         firmware.Press(fake::kEnter);
         const int scrolledOpen = Scrolled();
         EXPECT_GT(scrolledOpen, scrolledBefore) << what;
-        EXPECT_LE(row->GetView()->GetBounds().bottom, list->GetContentView()->GetBounds().bottom) << what;
+        const IntRect viewport = list->GetContentView()->GetBounds();
+        EXPECT_LE(row->GetView()->GetBounds().bottom, viewport.bottom) << what;
         between();
         const int scrolledBetween = Scrolled();
         if (editor->IsOpen()) firmware.Press(fake::kEsc);
         Settle();
         EXPECT_FALSE(editor->IsOpen()) << what;
-        EXPECT_EQ(Scrolled(), scrolledAfter < 0 ? scrolledBetween : scrolledAfter) << what;
-        if (scrolledAfter < 0) EXPECT_NE(scrolledBetween, scrolledOpen) << what;
+        if (scrolledAfter == kWholeRow) {
+            EXPECT_GT(Scrolled(), 0) << what;
+            EXPECT_LE(row->GetView()->GetBounds().bottom, viewport.bottom) << what;
+        } else {
+            EXPECT_EQ(Scrolled(), scrolledAfter == kUsersPlace ? scrolledBetween : scrolledAfter) << what;
+        }
+        if (scrolledAfter == kUsersPlace) EXPECT_NE(scrolledBetween, scrolledOpen) << what;
 
         while (content->GetFirstChild()) content->GetFirstChild()->Remove();
         rows.clear();
