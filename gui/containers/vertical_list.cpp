@@ -171,6 +171,17 @@ void CVerticalListContainer::TurnPage(Direction direction) {
     }
 }
 
+int CVerticalListContainer::SettledOffset() {
+    Settle();
+    return ScrollOffset();
+}
+
+void CVerticalListContainer::ScrollBackTo(int offset) {
+    Settle();
+    const int farthest = std::max(inner_->GetHeight() - GetContentView()->GetHeight(), 0);
+    inner_->SetY(-std::clamp(offset, 0, farthest));
+}
+
 void CVerticalListContainer::RevealAtOnce(const CView* target) {
     Settle();
     const IntRect viewport = GetContentView()->GetBounds();

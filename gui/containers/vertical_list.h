@@ -20,6 +20,11 @@ public:
     int RoomToScroll(Direction direction) const;
     // Scrolls just far enough to show a view of the content, without the usual gap.
     void RevealAtOnce(const CView* target);
+    // How far the content is scrolled, now or once it comes to rest, and putting it back at such a place as far as it
+    // still reaches: so that what opened in place and scrolled the list to show itself can leave the page as it was.
+    int ScrollOffset() const { return -inner_->GetY(); }
+    int SettledOffset();
+    void ScrollBackTo(int offset);
 
     bool OnAction(EngineAction action) override;
     void OnEvent(GuiEventCode code) override;

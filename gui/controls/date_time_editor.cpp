@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/containers/vertical_list.h"
 #include "gui/controls/button.h"
 #include "gui/core/focus_chain.h"
 #include "gui/core/scale.h"
@@ -198,15 +199,31 @@ bool CDateTimeEditor::Open() {
     FitHeight();
     GetFocusChain().InsertAfter(GetView(), FieldViews());
     FocusField(0);
-    ScrollIntoView(GetView());  // Set and Cancel may have grown past the edge of the page
+    ShowWhole();
     return true;
+}
+
+// Set and Cancel may have grown past the edge of the page.
+void CDateTimeEditor::ShowWhole() {
+    auto* list = FindAncestor<CVerticalListContainer>(GetView());
+    const int before = list ? list->SettledOffset() : 0;
+    const WeakView self = GetView();
+    ScrollIntoView(self);
+    if (!self) return;
+    list = FindAncestor<CVerticalListContainer>(self);
+    if (list) openingScroll_ = OpeningScroll{.before = before, .after = list->SettledOffset()};
 }
 
 void CDateTimeEditor::Close() {
     if (!std::exchange(open_, false)) return;
+    auto* list = FindAncestor<CVerticalListContainer>(GetView());
+    const std::optional<OpeningScroll> opening = std::exchange(openingScroll_, std::nullopt);
+    // A scroll still under way is the user's too, and is left to run.
+    const bool untouched = list && opening && list->ScrollOffset() == opening->after;
     popup_->SetVisible(false);
     valueText_->GetView()->SetVisible(true);
     FitHeight();
+    if (untouched) list->ScrollBackTo(opening->before);
     GetFocusChain().SetFocus(GetView());
     GetFocusChain().Remove(FieldViews());
     NotifyAlways({.event = ControlEvent::ResumeRefresh});

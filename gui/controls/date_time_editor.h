@@ -1,6 +1,7 @@
 // The editors of a date and of a time. Closed, one shows its value as a line of text. Enter opens it in place: three
 // number fields, each between a plus and a minus button, over Set and Cancel. It grows downwards as it opens, and the
-// list around it scrolls to show it whole. The value changes only on Set or Enter.
+// list around it scrolls to show it whole; closing takes that scroll back, unless the list was scrolled meanwhile. The
+// value changes only on Set or Enter.
 //
 // The owner hears SuspendRefresh on opening and ResumeRefresh on closing. Before that, Activate brings the new value,
 // or no value for Cancel.
@@ -55,6 +56,7 @@ private:
     void SizePopup();
 
     bool Open();
+    void ShowWhole();
     void Close();
     void Commit();
     void Cancel();
@@ -79,6 +81,12 @@ private:
     Numbers numbers_{};
     size_t focusedField_ = 0;
     bool open_ = false;
+    // How far the list around was scrolled before the opening showed the editor, and after.
+    struct OpeningScroll {
+        int before;
+        int after;
+    };
+    std::optional<OpeningScroll> openingScroll_;
 };
 
 // Day, month and year.

@@ -1,4 +1,6 @@
 // The vertical list, with rows and with a tree in it.
+#include <functional>
+
 #include "gui/containers/flow_container.h"
 #include "gui/containers/scroll_view.h"
 #include "gui/containers/tree_node.h"
@@ -36,6 +38,27 @@ protected:
     }
 
     int Scrolled() const { return -content->GetY(); }
+
+    // A row around a date editor, which grows as it opens.
+    std::pair<CFlowContainer*, CDateEditor*> AddEditorRow() {
+        auto* row = Add<CFlowContainer>(content, {{Attribute::Width, 380}, {Attribute::AutoHeight, true}});
+        auto* editor = Add<CDateEditor>(row->GetContentContainer(), {{Attribute::Width, 200},
+                                                                     {Attribute::Focusable, true},
+                                                                     {Attribute::LayoutGapX, 4},
+                                                                     {Attribute::LayoutGapY, 4}});
+        editor->SetValueType(GuiValueType::Date);
+        editor->SetValue(efi::Time{2024, 3, 5});
+        return {row, editor};
+    }
+
+    void DragThumbBy(int distance) {
+        const IntRect thumb = list->GetScrollView().GetThumb()->GetBounds();
+        const int y = (thumb.top + thumb.bottom) / 2;
+        firmware.MoveMouse(thumb.left + 1, y);
+        firmware.SetMouseButton(MouseButton::Primary);
+        firmware.MoveMouse(thumb.left + 1, y + distance);
+        firmware.SetMouseButton(MouseButton::None);
+    }
 
     CVerticalListContainer* list = Add<CVerticalListContainer>(
         Desktop(), {{Attribute::Y, 100}, {Attribute::Width, 400}, {Attribute::Height, 380}});
@@ -154,13 +177,7 @@ TEST_F(List, AnOpenedEditorIsScrolledIntoViewWholeAndClosesBackToThePage) {
     } cases[] = {{0, 0}, {4, 0}, {8, -1}};
     for (const auto& [rowsAbove, scrolledOpen] : cases) {
         AddRows(rowsAbove);
-        auto* row = Add<CFlowContainer>(content, {{Attribute::Width, 380}, {Attribute::AutoHeight, true}});
-        auto* editor = Add<CDateEditor>(row->GetContentContainer(), {{Attribute::Width, 200},
-                                                                     {Attribute::Focusable, true},
-                                                                     {Attribute::LayoutGapX, 4},
-                                                                     {Attribute::LayoutGapY, 4}});
-        editor->SetValueType(GuiValueType::Date);
-        editor->SetValue(efi::Time{2024, 3, 5});
+        auto [row, editor] = AddEditorRow();
         Focus(editor);
         Settle();
         ASSERT_EQ(Scrolled(), 0);
@@ -173,6 +190,58 @@ TEST_F(List, AnOpenedEditorIsScrolledIntoViewWholeAndClosesBackToThePage) {
         ClickText(u"Cancel");
         EXPECT_FALSE(editor->IsOpen());
         EXPECT_EQ(Scrolled(), 0) << rowsAbove;
+
+        while (content->GetFirstChild()) content->GetFirstChild()->Remove();
+        rows.clear();
+        Settle();
+    }
+}
+
+// In the middle of a long list the rows below keep the content tall, so only the editor can take back what its
+// opening scrolled; a scroll that came after the opening is the user's and stays.
+TEST_F(List, AnEditorThatScrolledTheListAsItOpenedPutsTheListBackAsItCloses) {
+    constexpr int kUsersPlace = -1;
+    constexpr int kWholeRow = -2;  // where the Down came to rest, which shows the closed row whole
+    const struct {
+        const char* what;
+        int rowsAbove;
+        int scrolledBefore;
+        bool downToIt;  // opened by Enter typed with the Down to the editor, while that Down still scrolls
+        std::function<void()> between;
+        int scrolledAfter;
+    } cases[] = {
+        {"from the top", 8, 0, false, [] {}, 0},
+        {"from further down", 14, 240, false, [] {}, 240},
+        {"the thumb dragged while open", 8, 0, false, [&] { DragThumbBy(30); }, kUsersPlace},
+        {"opened as the Down to it scrolled", 9, 0, true, [] {}, kWholeRow},
+    };
+    for (const auto& [what, rowsAbove, scrolledBefore, downToIt, between, scrolledAfter] : cases) {
+        AddRows(rowsAbove);
+        auto [row, editor] = AddEditorRow();
+        AddRows(10);
+        content->SetY(-scrolledBefore);
+        Focus(downToIt ? rows[rowsAbove - 1] : static_cast<CGuiObject*>(editor));
+        Settle();
+        ASSERT_EQ(Scrolled(), scrolledBefore) << what;
+
+        if (downToIt) firmware.Press(fake::kDown);
+        firmware.Press(fake::kEnter);
+        const int scrolledOpen = Scrolled();
+        EXPECT_GT(scrolledOpen, scrolledBefore) << what;
+        const IntRect viewport = list->GetContentView()->GetBounds();
+        EXPECT_LE(row->GetView()->GetBounds().bottom, viewport.bottom) << what;
+        between();
+        const int scrolledBetween = Scrolled();
+        if (editor->IsOpen()) firmware.Press(fake::kEsc);
+        Settle();
+        EXPECT_FALSE(editor->IsOpen()) << what;
+        if (scrolledAfter == kWholeRow) {
+            EXPECT_GT(Scrolled(), 0) << what;
+            EXPECT_LE(row->GetView()->GetBounds().bottom, viewport.bottom) << what;
+        } else {
+            EXPECT_EQ(Scrolled(), scrolledAfter == kUsersPlace ? scrolledBetween : scrolledAfter) << what;
+        }
+        if (scrolledAfter == kUsersPlace) EXPECT_NE(scrolledBetween, scrolledOpen) << what;
 
         while (content->GetFirstChild()) content->GetFirstChild()->Remove();
         rows.clear();
