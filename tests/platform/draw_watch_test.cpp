@@ -4,8 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/base/draw_watch.h"
+#include "platform/base/events.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "tests/fake/firmware.h"
@@ -162,6 +164,35 @@ TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
     console.OutputString = next;
     { const DrawWatch watch; }
     EXPECT_EQ(console.OutputString, original);
+}
+
+// A hook put on between watches over the console's own entry, during whose call a notify function prints too: the
+// print that interrupts it comes back to ours as a round would, but it is none, and the hook and the watches keep
+// seeing each print.
+TEST_F(Drawing, APrintOfANotifyFunctionThatInterruptsAHookedOneReachesTheHookToo) {
+    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+    static OutputString next = nullptr;
+    static size_t theirs = 0;
+    static Event* clock = nullptr;
+    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        ++theirs;
+        if (std::u16string_view(text) == u"line") clock->Signal();
+        return next(self, text);
+    };
+    Event ticks = Event::Notifying([] { System().conOut->OutputString(System().conOut, u"tick"); }, efi::Tpl::Notify);
+    clock = &ticks;
+    { const DrawWatch first; }
+    next = console.OutputString;
+    console.OutputString = hook;
+
+    for (int round = 0; round < 3; ++round) {
+        const DrawWatch watch;
+        console.OutputString(&console, u"line");
+        EXPECT_TRUE(watch.SawDrawing()) << round;
+    }
+    EXPECT_EQ(theirs, 6u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"ticklineticklinetickline"));
+    EXPECT_EQ(console.OutputString, hook);
 }
 
 // One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.
