@@ -36,10 +36,14 @@ struct StandIn {
         covered = false;
     }
 
-    /// Puts the original back where ours still stands.
+    /// Puts the original back where ours still stands. Where what ours stood for before the original is back, the
+    /// driver of the original took it off: ours stands for what it covered again.
     void GiveBack(Entry& entry, Entry wrapper) {
         if (entry == wrapper) {
             entry = original;
+            covered = false;
+        } else if (earlier && entry == earlier) {
+            original = std::exchange(earlier, nullptr);
             covered = false;
         } else if (entry != original) {
             covered = true;

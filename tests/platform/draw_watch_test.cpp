@@ -195,6 +195,38 @@ TEST_F(Drawing, APrintOfANotifyFunctionThatInterruptsAHookedOneReachesTheHookToo
     EXPECT_EQ(console.OutputString, hook);
 }
 
+// A hook put on between watches is taken off during the next one: its driver puts back what the hook covered. A copy
+// of ours calls no hook that is gone, and the next watch sees the console again.
+TEST_F(Drawing, AHookTakenOffDuringAWatchIsNoLongerCalled) {
+    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+    static OutputString next = nullptr;
+    static size_t theirs = 0;
+    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        ++theirs;
+        return next(self, text);
+    };
+    { const DrawWatch first; }
+    next = console.OutputString;
+    console.OutputString = hook;
+    OutputString kept = nullptr;
+    {
+        const DrawWatch watch;
+        kept = console.OutputString;
+        console.OutputString = next;
+    }
+    EXPECT_EQ(console.OutputString, next);
+
+    EXPECT_EQ(kept(&console, u"kept"), Status::Success);
+    EXPECT_EQ(theirs, 0u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"kept"));
+    {
+        const DrawWatch watch;
+        console.OutputString(&console, u"seen");
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    EXPECT_EQ(console.OutputString, next);
+}
+
 // One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.
 TEST_F(Drawing, AConsoleOrDisplayThatAppearsDuringAWatchCounts) {
     fake::Graphics screen;
