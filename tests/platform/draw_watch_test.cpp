@@ -134,15 +134,18 @@ TEST_F(Drawing, EntriesReadDuringAWatchStillReachTheDeviceAfterIt) {
     EXPECT_TRUE(other.transcript.empty());
 }
 
+using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+
+// Another driver's hook on the console, which counts the calls that it hands on to the next in its chain.
+OutputString next = nullptr;
+size_t theirs = 0;
+constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+    ++theirs;
+    return next(self, text);
+};
+
 // A driver that kept an entry during one watch may hook the console with it afterwards, as the next in its chain.
 TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
-    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
-    static OutputString next = nullptr;
-    static size_t theirs = 0;
-    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
-        ++theirs;
-        return next(self, text);
-    };
     const auto original = console.OutputString;
     {
         const DrawWatch watch;
@@ -170,20 +173,16 @@ TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
 // print that interrupts it comes back to ours as a round would, but it is none, and the hook and the watches keep
 // seeing each print.
 TEST_F(Drawing, APrintOfANotifyFunctionThatInterruptsAHookedOneReachesTheHookToo) {
-    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
-    static OutputString next = nullptr;
-    static size_t theirs = 0;
     static Event* clock = nullptr;
-    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
-        ++theirs;
+    constexpr OutputString ticking = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
         if (std::u16string_view(text) == u"line") clock->Signal();
-        return next(self, text);
+        return hook(self, text);
     };
     Event ticks = Event::Notifying([] { System().conOut->OutputString(System().conOut, u"tick"); }, efi::Tpl::Notify);
     clock = &ticks;
     { const DrawWatch first; }
     next = console.OutputString;
-    console.OutputString = hook;
+    console.OutputString = ticking;
 
     for (int round = 0; round < 3; ++round) {
         const DrawWatch watch;
@@ -192,19 +191,12 @@ TEST_F(Drawing, APrintOfANotifyFunctionThatInterruptsAHookedOneReachesTheHookToo
     }
     EXPECT_EQ(theirs, 6u);
     EXPECT_TRUE(firmware.console.transcript.ends_with(u"ticklineticklinetickline"));
-    EXPECT_EQ(console.OutputString, hook);
+    EXPECT_EQ(console.OutputString, ticking);
 }
 
 // A hook put on between watches is taken off during the next one: its driver puts back what the hook covered. A copy
 // of ours calls no hook that is gone, and the next watch sees the console again.
 TEST_F(Drawing, AHookTakenOffDuringAWatchIsNoLongerCalled) {
-    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
-    static OutputString next = nullptr;
-    static size_t theirs = 0;
-    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
-        ++theirs;
-        return next(self, text);
-    };
     { const DrawWatch first; }
     next = console.OutputString;
     console.OutputString = hook;
