@@ -9,6 +9,7 @@
 #include "engine/hii/languages.h"
 #include "engine/post_state.h"
 #include "engine/questions/callbacks.h"
+#include "engine/text/screen.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "gui/core/gui_root.h"
@@ -71,7 +72,8 @@ Session session;
 bool setupRunning = false;
 bool entryPrepared = false;
 
-void SelectGraphicsMode(efi::GraphicsOutputProtocol& output) {
+/// Whether it set another mode than the one there was.
+bool SelectGraphicsMode(efi::GraphicsOutputProtocol& output) {
     for (uint32_t mode = 0; mode < output.mode->maxMode; ++mode) {
         size_t size = 0;
         efi::GraphicsModeInformation* info = nullptr;
@@ -80,9 +82,9 @@ void SelectGraphicsMode(efi::GraphicsOutputProtocol& output) {
         Boot().FreePool(info);
         if (!fits) continue;
         // Setting a mode blanks the monitor for a moment, even if it is the same.
-        if (mode != output.mode->mode) output.SetMode(&output, mode);
-        return;
+        return mode != output.mode->mode && Succeeded(output.SetMode(&output, mode));
     }
+    return false;
 }
 
 void ClearScreen(efi::GraphicsOutputProtocol& output) {
@@ -199,10 +201,14 @@ Status GraphicalSetupMain() {
     auto* output = LocateProtocol<efi::GraphicsOutputProtocol>();
     auto* mouse = LocateProtocol<BoardMouseProtocol>();
     if (!output || !mouse) return Status::NotFound;
-    SelectGraphicsMode(*output);
+    const bool modeChanged = SelectGraphicsMode(*output);
 
     const Status status = RunSession(*output, *mouse);
-    if (session.engineInUse) SetupEngineCleanup(status);
+    const bool consoleReset = session.engineInUse;
+    if (consoleReset) SetupEngineCleanup(status);
+    // A new graphics mode and a reset each take the console to its first text mode. The text boxes that other drivers
+    // open after setup are laid out for the engine's screen, so the console is given a mode of its size again.
+    if (modeChanged || consoleReset) static_cast<void>(ScreenSelectTextMode());
     session = {};
     DebugPrint("Setup closed: %r\n", status);
     if (Changes().resetRequired) ResetAfterSetup();

@@ -120,6 +120,7 @@ void Firmware::InstallDevices() {
     system.conIn = &keyboard.input;
     InstallProtocol(system.consoleOutHandle, console.output);
     InstallProtocol(system.consoleOutHandle, graphics.protocol);
+    graphics.modeChanged = [this] { console.FollowGraphicsMode(); };
     system.conOut = system.stdErr = &console.output;
     system.standardErrorHandle = system.consoleOutHandle;
     InstallProtocol(console.control);

@@ -169,6 +169,12 @@ def test_entries_that_another_driver_took_while_setup_ran_work_after_it(machine)
     machine.wait_until(lambda: console_blue_pixels(machine.screenshot()), "the text-mode progress box")
     box = machine.settled_screen(name="setup-late-progress-box")
     assert box.getpixel((10, 10)) == (0xFF, 0, 0)
+    # Laid out for the text mode that the console has after setup, it stands in the middle of the screen.
+    blue = [index for index, colour in enumerate(box.getdata()) if colour == CONSOLE_BLUE]
+    columns = [index % box.width for index in blue]
+    rows = [index // box.width for index in blue]
+    assert abs((min(columns) + max(columns)) / 2 - box.width / 2) < 16
+    assert abs((min(rows) + max(rows)) / 2 - box.height / 2) < 24
     machine.press("a")
     assert machine.wait_for_log(r"^probe: box closed (\S+)")[1] == "EFI_SUCCESS"
     # Its hook stayed where it put it, and what it put back prints as before.

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/base/draw_watch.h"
+#include "platform/base/events.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
 #include "tests/fake/firmware.h"
@@ -132,15 +134,18 @@ TEST_F(Drawing, EntriesReadDuringAWatchStillReachTheDeviceAfterIt) {
     EXPECT_TRUE(other.transcript.empty());
 }
 
+using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
+
+// Another driver's hook on the console, which counts the calls that it hands on to the next in its chain.
+OutputString next = nullptr;
+size_t theirs = 0;
+constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+    ++theirs;
+    return next(self, text);
+};
+
 // A driver that kept an entry during one watch may hook the console with it afterwards, as the next in its chain.
 TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
-    using OutputString = decltype(efi::SimpleTextOutputProtocol::OutputString);
-    static OutputString next = nullptr;
-    static size_t theirs = 0;
-    constexpr OutputString hook = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
-        ++theirs;
-        return next(self, text);
-    };
     const auto original = console.OutputString;
     {
         const DrawWatch watch;
@@ -162,6 +167,56 @@ TEST_F(Drawing, AHookPutOnBetweenWatchesOverAKeptEntryRunsOncePerCall) {
     console.OutputString = next;
     { const DrawWatch watch; }
     EXPECT_EQ(console.OutputString, original);
+}
+
+// A hook put on between watches over the console's own entry, during whose call a notify function prints too: the
+// print that interrupts it comes back to ours as a round would, but it is none, and the hook and the watches keep
+// seeing each print.
+TEST_F(Drawing, APrintOfANotifyFunctionThatInterruptsAHookedOneReachesTheHookToo) {
+    static Event* clock = nullptr;
+    constexpr OutputString ticking = [](efi::SimpleTextOutputProtocol* self, const char16_t* text) {
+        if (std::u16string_view(text) == u"line") clock->Signal();
+        return hook(self, text);
+    };
+    Event ticks = Event::Notifying([] { System().conOut->OutputString(System().conOut, u"tick"); }, efi::Tpl::Notify);
+    clock = &ticks;
+    { const DrawWatch first; }
+    next = console.OutputString;
+    console.OutputString = ticking;
+
+    for (int round = 0; round < 3; ++round) {
+        const DrawWatch watch;
+        console.OutputString(&console, u"line");
+        EXPECT_TRUE(watch.SawDrawing()) << round;
+    }
+    EXPECT_EQ(theirs, 6u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"ticklineticklinetickline"));
+    EXPECT_EQ(console.OutputString, ticking);
+}
+
+// A hook put on between watches is taken off during the next one: its driver puts back what the hook covered. A copy
+// of ours calls no hook that is gone, and the next watch sees the console again.
+TEST_F(Drawing, AHookTakenOffDuringAWatchIsNoLongerCalled) {
+    { const DrawWatch first; }
+    next = console.OutputString;
+    console.OutputString = hook;
+    OutputString kept = nullptr;
+    {
+        const DrawWatch watch;
+        kept = console.OutputString;
+        console.OutputString = next;
+    }
+    EXPECT_EQ(console.OutputString, next);
+
+    EXPECT_EQ(kept(&console, u"kept"), Status::Success);
+    EXPECT_EQ(theirs, 0u);
+    EXPECT_TRUE(firmware.console.transcript.ends_with(u"kept"));
+    {
+        const DrawWatch watch;
+        console.OutputString(&console, u"seen");
+        EXPECT_TRUE(watch.SawDrawing());
+    }
+    EXPECT_EQ(console.OutputString, next);
 }
 
 // One that arrives while a watch lives has been drawn on as far as the watch can tell, and is watched from then on.

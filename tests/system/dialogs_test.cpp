@@ -118,6 +118,35 @@ TEST_F(Dialogs, ABoxCopiedWhileSetupRanIsTheTextOneAfterIt) {
     EXPECT_EQ(during.PostProgressStep(), Status::Success);
 }
 
+// Setup's graphics mode takes the console from the text mode it had to its first one. The text boxes that other
+// drivers open after setup, through the table or a copy of it, are laid out for the console as it is then.
+TEST_F(Dialogs, ATextBoxAfterSetupIsCentredOnTheConsole) {
+    constexpr size_t kWideTextMode = 2;  // 100x31, as the console is at POST on an 800x600 screen
+    StartDriver();
+    for (const bool copied : {false, true}) {
+        firmware.graphics.SetModes({{800, 600}, {1024, 768}});
+        firmware.console.output.SetMode(&firmware.console.output, kWideTextMode);
+        EnterSetup();
+        const PostServicesProtocol during = *LocateProtocol<PostServicesProtocol>();
+        CloseSetup();
+        const PostServicesProtocol& after = *LocateProtocol<PostServicesProtocol>();
+
+        constexpr std::u16string_view kText = u"Writing the image.";
+        void* box = nullptr;
+        ASSERT_EQ((copied ? during : after)
+                      .PostProgressBox(ProgressAction::Open, u"Flash", kText.data(), nullptr, 0, &box, nullptr),
+                  Status::Success);
+        const auto text = firmware.console.Find(kText);
+        ASSERT_TRUE(text) << firmware.console.Text();
+        const double middle = static_cast<double>(text->column) + static_cast<double>(kText.size()) / 2;
+        EXPECT_NEAR(middle, static_cast<double>(firmware.console.Columns()) / 2, 1.0) << firmware.console.Text();
+        EXPECT_NEAR(static_cast<double>(text->row), static_cast<double>(firmware.console.Rows()) / 2, 2.0)
+            << firmware.console.Text();
+        ASSERT_EQ(after.PostProgressBox(ProgressAction::Close, nullptr, nullptr, nullptr, 0, &box, nullptr),
+                  Status::Success);
+    }
+}
+
 // A driver that hooks a box while setup runs keeps its hook, which still leads to the setup's box and after it to
 // the text one. The members that nobody hooked are the text ones again.
 TEST_F(Dialogs, AHookPutOnABoxWhileSetupRunsStaysAfterIt) {

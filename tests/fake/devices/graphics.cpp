@@ -50,6 +50,7 @@ Status Graphics::QueryMode(uint32_t number, size_t* size, efi::GraphicsModeInfor
 
 Status Graphics::SetMode(uint32_t number) {
     if (number >= modes_.size()) return Status::Unsupported;
+    const bool changes = number != mode_.mode || !mode_.info;
     information_ = Describe(modes_[number]);
     pixels_ = std::vector<uint32_t>(size_t{Width()} * Height());
     mode_ = {static_cast<uint32_t>(modes_.size()),
@@ -58,6 +59,7 @@ Status Graphics::SetMode(uint32_t number) {
              sizeof information_,
              reinterpret_cast<efi::PhysicalAddress>(pixels_.data()),
              pixels_.size() * kPixelSize};
+    if (changes && modeChanged) modeChanged();
     return Status::Success;
 }
 

@@ -1,6 +1,7 @@
 // Graphics Output over a frame buffer that a test can read, with a log of the transfers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     void SavePng(const std::string& path) const;
 
     std::vector<BltRecord> blts;
+    /// Told when SetMode sets a mode other than the current one, as the console's driver is.
+    std::function<void()> modeChanged;
     Bound<efi::GraphicsOutputProtocol, Graphics> protocol{this};
 
 private:

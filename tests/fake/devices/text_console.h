@@ -36,6 +36,8 @@ public:
     std::string Text() const;
     std::optional<CellPosition> Find(std::u16string_view text) const;
     bool Shows(std::u16string_view text) const { return Find(text).has_value(); }
+    /// A new graphics mode takes the console back to its first text mode, cleared, whichever it had.
+    void FollowGraphicsMode() { static_cast<void>(SetMode(0)); }
 
     /// Everything that was ever written, and in how many calls.
     std::u16string transcript;
