@@ -166,6 +166,12 @@ TEST(KeyInput, KeysLookedAtAheadAreReadNextOrDroppedWithTheQueue) {
     input.DropQueued();
     EXPECT_FALSE(input.Read());
 
+    // More repeats than any keyboard queues are not all read ahead.
+    firmware.keyboard.Queue(std::u16string(1000, u'\t'));
+    EXPECT_TRUE(input.OnlyRepeatsQueued(tab));
+    EXPECT_GT(firmware.keyboard.Waiting(), 0u);
+    EXPECT_EQ(readAll(input).size(), 1000u);
+
     firmware.Remove<KeyCodeInputProtocol>();
     KeyInput fallback;
     firmware.keyboard.Queue(u"\t\t");
