@@ -132,12 +132,7 @@ void CGuiApplication::PollKey() {
     if (action) TellKeyListeners(*action);
 }
 
-bool CGuiApplication::CurrentKeyIsHeld() {
-    if (!currentKeyCameAlone_) return false;
-    const KeyRecord* next = keyInput_.Peek();
-    return next && next->scanCode == currentKey_.scanCode && next->unicodeChar == currentKey_.unicodeChar &&
-           next->shiftState == currentKey_.shiftState;
-}
+bool CGuiApplication::CurrentKeyIsHeld() { return currentKeyCameAlone_ && keyInput_.OnlyRepeatsQueued(currentKey_); }
 
 bool CGuiApplication::ListenerKeepsKeysBehind(EngineAction action) const {
     return std::any_of(keyListeners_.begin(), keyListeners_.end(),

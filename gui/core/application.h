@@ -75,8 +75,9 @@ public:
     // The key that is being dispatched, or was last.
     const KeyRecord& CurrentKey() const { return currentKey_; }
     bool HasKeyCodeInput() const { return keyInput_.HasKeyCodeInput(); }
-    // The key being read looks held down: it did not come among keys typed together, and the same key waits behind it
-    // already. A listener may ask while it decides whether to keep the keys behind.
+    // The key being read looks held down: it did not come among keys typed together, and keys wait behind it that are
+    // all the same key again. A paste or a fast typist gives others among them. A listener may ask while it decides
+    // whether to keep the keys behind.
     bool CurrentKeyIsHeld();
     // Makes `key` the current key and hands its action to the key listeners.
     void DispatchKey(const KeyRecord& key);

@@ -1,6 +1,6 @@
 #include "gui/core/key_input.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "include/protocols/key_code_input.h"
 #include "platform/base/protocols.h"
@@ -9,8 +9,12 @@
 namespace ovani {
 namespace {
 
-// More than any keyboard queues. It ends the dropping when a device never runs dry.
-constexpr int kMaxDroppedKeys = 256;
+// More than any keyboard queues. It ends the dropping, and the reading ahead, when a device never runs dry.
+constexpr size_t kMaxDroppedKeys = 256;
+
+bool IsSameKey(const KeyRecord& a, const KeyRecord& b) {
+    return a.scanCode == b.scanCode && a.unicodeChar == b.unicodeChar && a.shiftState == b.shiftState;
+}
 
 }  // namespace
 
@@ -25,13 +29,23 @@ std::optional<KeyRecord> KeyInput::ReadKeyCode() {
 }
 
 std::optional<KeyRecord> KeyInput::Read() {
-    if (ahead_) return std::exchange(ahead_, std::nullopt);
-    return ReadDevice();
+    if (ahead_.empty()) return ReadDevice();
+    const KeyRecord key = ahead_.front();
+    ahead_.pop_front();
+    return key;
 }
 
-const KeyRecord* KeyInput::Peek() {
-    if (!ahead_) ahead_ = ReadDevice();
-    return ahead_ ? &*ahead_ : nullptr;
+bool KeyInput::OnlyRepeatsQueued(const KeyRecord& key) {
+    if (!keyCodeInput_) return false;
+    const auto repeats = [&key](const KeyRecord& queued) { return IsSameKey(queued, key); };
+    if (!std::all_of(ahead_.begin(), ahead_.end(), repeats)) return false;
+    while (ahead_.size() < kMaxDroppedKeys) {
+        const std::optional<KeyRecord> next = ReadKeyCode();
+        if (!next) break;
+        ahead_.push_back(*next);
+        if (!repeats(*next)) return false;
+    }
+    return !ahead_.empty();
 }
 
 std::optional<KeyRecord> KeyInput::ReadDevice() {
@@ -41,11 +55,11 @@ std::optional<KeyRecord> KeyInput::ReadDevice() {
     return KeyRecord::From(data);
 }
 
-// Without the key-code protocol nothing is dropped, and a key that Peek has seen waits for its turn.
+// Without the key-code protocol nothing is dropped.
 void KeyInput::DropQueued() {
     if (!keyCodeInput_) return;
-    ahead_.reset();
-    for (int dropped = 0; dropped < kMaxDroppedKeys; ++dropped) {
+    ahead_.clear();
+    for (size_t dropped = 0; dropped < kMaxDroppedKeys; ++dropped) {
         if (!ReadKeyCode()) break;
     }
 }

@@ -162,7 +162,8 @@ TEST_F(PasswordDialog, AHeldTabMovesOneField) {
 
 // Enter and Tab move on from a field left empty on purpose as from one typed into, and what is typed fast behind them
 // is meant for the next field: the current password and two empty new ones in one burst ask whether to clear it, and
-// an empty new password with a confirmation behind it is refused as two that differ.
+// an empty new password with a confirmation behind it is refused as two that differ, or, behind an empty current one
+// too, as a password missing.
 TEST_F(PasswordDialog, KeysTypedFastGoOnPastAFieldLeftEmpty) {
     EnterSetup();
     EnterRow(u"Security");
@@ -178,6 +179,7 @@ TEST_F(PasswordDialog, KeysTypedFastGoOnPastAFieldLeftEmpty) {
              Burst{u"secret\r\rbetter\r\r", u"Invalid Password"},
              Burst{u"secret\t\tbetter\t\r", u"Invalid Password"},
              Burst{u"\rbetter\rbetter\r\r", u"Invalid Password"},
+             Burst{u"\t\tbetter\t\r", u"Invalid Password"},
          }) {
         OpenDialog();
         TypeAtOnce(typed);

@@ -226,8 +226,9 @@ TEST_F(EditBox, TellsThePasswordsOwnerOfTheEditBeforeItsFirstKeystroke) {
 }
 
 // Keys typed fast, or pasted, behind a key that leaves a box go on to the next box, whether the box was typed into
-// or left empty on purpose; Enter leaves only a password, and elsewhere commits and stays. A key held on an empty box
-// moves one box on, as a held arrow key does.
+// or left empty on purpose; Enter leaves only a password, and elsewhere commits and stays. A key held on an empty box,
+// which queues that key and no other, moves one box on, as a held arrow key does; a paste that leaves boxes empty has
+// other keys behind.
 TEST_F(EditBox, KeysQueuedBehindAKeyThatLeavesABoxReachTheNext) {
     auto* page = Add<CPageContainer>(Desktop(),
                                      {{Width, 600}, {Height, 300}, {Attribute::NavigationMode, NavigationMode::Wrap}});
@@ -253,11 +254,12 @@ TEST_F(EditBox, KeysQueuedBehindAKeyThatLeavesABoxReachTheNext) {
         const char16_t* toShows;
     };
     const Case cases[] = {
-        {password, u"\tab", text, u"ab"},  {text, u"\t12", number, u"12"},    {number, u"\tab", last, u"ab"},
-        {password, u"1\tab", text, u"ab"}, {text, u"x\t12", number, u"12"},   {number, u"7\tab", last, u"ab"},
-        {password, u"\rab", text, u"ab"},  {password, u"1\rab", text, u"ab"}, {text, u"\rab", text, u""},
-        {number, u"\r12", number, u"0"},   {password, u"\t\t\t", text, u""},  {text, u"\t\t\t", number, u"0"},
-        {number, u"\t\t\t", last, u""},    {password, u"\r\r\r", text, u""},  {password, u"1\t\t\tab", last, u"ab"},
+        {password, u"\tab", text, u"ab"},     {text, u"\t12", number, u"12"},    {number, u"\tab", last, u"ab"},
+        {password, u"1\tab", text, u"ab"},    {text, u"x\t12", number, u"12"},   {number, u"7\tab", last, u"ab"},
+        {password, u"\rab", text, u"ab"},     {password, u"1\rab", text, u"ab"}, {text, u"\rab", text, u""},
+        {number, u"\r12", number, u"0"},      {password, u"\t\t\t", text, u""},  {text, u"\t\t\t", number, u"0"},
+        {number, u"\t\t\t", last, u""},       {password, u"\r\r\r", text, u""},  {password, u"1\t\t\tab", last, u"ab"},
+        {password, u"\t\t12", number, u"12"}, {text, u"\t\tab", last, u"ab"},    {password, u"\t\t\tab", last, u"ab"},
     };
     for (const auto& [from, typed, to, toShows] : cases) {
         for (CEditBox* each : {password, text, last}) each->SetValue(u"");

@@ -1,4 +1,5 @@
 // Keys and the pointer, from the devices to the widgets.
+#include "platform/base/strings.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/page_work.h"
 #include "tests/gui/recorder.h"
@@ -131,24 +132,53 @@ TEST(KeyInput, FallsBackOnSimpleTextInputEx) {
     EXPECT_FALSE(KeyInput().Read());
 }
 
-// A key looked at ahead is the next one read, and goes with the queue when that is dropped; the fallback drops none.
-TEST(KeyInput, AKeyLookedAtAheadIsReadNextOrDroppedWithTheQueue) {
+// Repeats are told by looking past them up to the first other key; what was looked at is read next in its order, or
+// goes with the queue when that is dropped. The fallback drops nothing, so it looks at nothing and leaves the queue to
+// other readers.
+TEST(KeyInput, KeysLookedAtAheadAreReadNextOrDroppedWithTheQueue) {
     fake::Firmware& firmware = fake::PowerOn();
-    const auto characterOf = [](const std::optional<KeyRecord>& key) { return key ? key->unicodeChar : u'0'; };
-    for (const bool fallback : {false, true}) {
-        if (fallback) firmware.Remove<KeyCodeInputProtocol>();
-        KeyInput input;
-        firmware.keyboard.Queue(u"abcd");
-        ASSERT_TRUE(input.Peek());
-        EXPECT_EQ(input.Peek()->unicodeChar, u'a');
-        EXPECT_EQ(characterOf(input.Read()), u'a');
-        EXPECT_EQ(characterOf(input.Read()), u'b');
-        ASSERT_TRUE(input.Peek());
-        input.DropQueued();
-        EXPECT_EQ(characterOf(input.Read()), fallback ? u'c' : u'0');
-        EXPECT_EQ(characterOf(input.Read()), fallback ? u'd' : u'0');
-        EXPECT_FALSE(input.Peek());
+    const auto readAll = [](KeyInput& input) {
+        std::u16string read;
+        while (const auto key = input.Read()) read += key->unicodeChar;
+        return read;
+    };
+    const KeyRecord tab = fake::kTab.record;
+    KeyInput input;
+    struct Case {
+        const char16_t* queued;
+        bool repeats;
+    };
+    for (const auto& [queued, repeats] :
+         {Case{u"", false}, Case{u"\t", true}, Case{u"\t\t\t", true}, Case{u"\t\tab", false}, Case{u"a\t", false}}) {
+        firmware.keyboard.Queue(queued);
+        EXPECT_EQ(input.OnlyRepeatsQueued(tab), repeats) << ToUtf8(queued);
+        EXPECT_EQ(input.OnlyRepeatsQueued(tab), repeats) << ToUtf8(queued);
+        EXPECT_EQ(readAll(input), queued);
     }
+    firmware.keyboard.Queue(fake::kTab);
+    firmware.keyboard.Queue(fake::kShiftTab);
+    EXPECT_FALSE(input.OnlyRepeatsQueued(tab));
+    EXPECT_EQ(readAll(input).size(), 2u);
+
+    firmware.keyboard.Queue(u"\t\tab");
+    EXPECT_FALSE(input.OnlyRepeatsQueued(tab));
+    EXPECT_EQ(firmware.keyboard.Waiting(), 1u);
+    input.DropQueued();
+    EXPECT_FALSE(input.Read());
+
+    // More repeats than any keyboard queues are not all read ahead.
+    firmware.keyboard.Queue(std::u16string(1000, u'\t'));
+    EXPECT_TRUE(input.OnlyRepeatsQueued(tab));
+    EXPECT_GT(firmware.keyboard.Waiting(), 0u);
+    EXPECT_EQ(readAll(input).size(), 1000u);
+
+    firmware.Remove<KeyCodeInputProtocol>();
+    KeyInput fallback;
+    firmware.keyboard.Queue(u"\t\t");
+    EXPECT_FALSE(fallback.OnlyRepeatsQueued(tab));
+    EXPECT_EQ(firmware.keyboard.Waiting(), 2u);
+    fallback.DropQueued();
+    EXPECT_EQ(readAll(fallback), u"\t\t");
 }
 
 TEST_F(Input, TheChainSkipsDisabledViews) {
