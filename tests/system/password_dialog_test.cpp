@@ -44,6 +44,13 @@ protected:
         ClickText(u"Ok");
     }
 
+    /// Setup on the page of the question, with `password` set through the dialog.
+    void EnterWithPassword(std::u16string_view password) {
+        EnterSetup();
+        EnterRow(u"Security");
+        Answer({password, password});
+    }
+
     /// The page of the board's simulated drive, which has no password yet.
     void OpenDrivePage() {
         InstallBoard();
@@ -165,9 +172,7 @@ TEST_F(PasswordDialog, AHeldTabMovesOneField) {
 // an empty new password with a confirmation behind it is refused as two that differ, or, behind an empty current one
 // too, as a password missing.
 TEST_F(PasswordDialog, KeysTypedFastGoOnPastAFieldLeftEmpty) {
-    EnterSetup();
-    EnterRow(u"Security");
-    Answer({u"secret", u"secret"});
+    EnterWithPassword(u"secret");
     struct Burst {
         const char16_t* typed;
         const char16_t* answer;
@@ -199,9 +204,7 @@ TEST_F(PasswordDialog, KeysTypedFastGoOnPastAFieldLeftEmpty) {
 
 // Held on a field that was not typed into, Enter and Tab move one field on, as a held arrow key does.
 TEST_F(PasswordDialog, AKeyHeldOnAnEmptyFieldMovesOneField) {
-    EnterSetup();
-    EnterRow(u"Security");
-    Answer({u"secret", u"secret"});
+    EnterWithPassword(u"secret");
     for (const fake::Key key : {fake::kEnter, fake::kTab}) {
         OpenDialog();
         for (int held = 0; held < 3; ++held) firmware.keyboard.Queue(key);

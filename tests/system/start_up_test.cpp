@@ -58,12 +58,7 @@ public:
         protocol.busType = HddBusType::Ahci;
     }
 
-    void Announce() {
-        efi::Handle handle = nullptr;
-        InstallProtocol(handle, efi::DevicePath::kGuid, const_cast<efi::DevicePath*>(path_.Get()));
-        InstallProtocol(handle, HddSecurityProtocol::kGuid, &protocol);
-        InstallProtocol(handle, HddSecurityProtocol::kAnnouncementGuid, nullptr);
-    }
+    void Announce() { fake::AnnounceSecurityDrive(path_, protocol); }
 
     static inline int requests = 0;
     HddSecurityProtocol protocol{};

@@ -65,6 +65,16 @@ protected:
         Answer();
     }
 
+    /// A new stick with the settings saved on it under `name`, from the page that stays open.
+    fake::Drive& StickWithSavedProfile(std::u16string_view name) {
+        fake::Drive& stick = firmware.AddUsbDrive();
+        EnterSetup();
+        Open();
+        SaveAs(kF2, name);
+        Answer();
+        return stick;
+    }
+
     void Leave() {
         Answer(fake::kEsc);
         ASSERT_TRUE(ShowsText(u"Do you want to exit OVANI User Profile?"));
@@ -189,11 +199,7 @@ TEST_F(UserProfile, SavesAProfileAndLoadsItBackAfterAChange) {
 }
 
 TEST_F(UserProfile, RefusesAFileForAnotherBoardAndLeavesTheSettings) {
-    fake::Drive& stick = firmware.AddUsbDrive();
-    EnterSetup();
-    Open();
-    SaveAs(kF2, u"other");
-    Answer();
+    fake::Drive& stick = StickWithSavedProfile(u"other");
     // The same settings, as another board's firmware would write them.
     Bytes other = *stick.files.Find(u"other.CMO");
     const size_t model = offsetof(board::ProfileHeader, model);
@@ -242,11 +248,7 @@ Bytes WithValue(Bytes file, const ControlRecord& question, uint8_t value) {
 // Each value that a profile changes must be one that its question offers; a question that the user cannot change
 // keeps its value. Whether it can is decided by the values that the profile brings.
 TEST_F(UserProfile, AHandMadeFileSetsOnlyWhatTheFormsOffer) {
-    fake::Drive& stick = firmware.AddUsbDrive();
-    EnterSetup();
-    Open();
-    SaveAs(kF2, u"mine");
-    Answer();
+    fake::Drive& stick = StickWithSavedProfile(u"mine");
     Leave();
     const Bytes saved = *stick.files.Find(u"mine.CMO");
     const auto value = [&](std::u16string_view prompt) {
@@ -494,11 +496,7 @@ TEST_F(UserProfile, ASaveTouchesNoOtherFileAndAlwaysLeavesAWholeProfile) {
 // Each step of a save failed in turn by the stick, each under a name of its own: the name holds the old profile or the
 // whole new one, the box says which, and the stick keeps nothing else but the old profile where it would not delete it.
 TEST_F(UserProfile, EachStepFailingLeavesTheOldProfileOrTheWholeNewOne) {
-    fake::Drive& stick = firmware.AddUsbDrive();
-    EnterSetup();
-    Open();
-    SaveAs(kF2, u"whole");
-    Answer();
+    fake::Drive& stick = StickWithSavedProfile(u"whole");
     ASSERT_TRUE(stick.files.Find(u"whole.CMO"));
     const Bytes profile = *stick.files.Find(u"whole.CMO");
     const Bytes old = Ascii("BRASK-OLD");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "include/protocols/hdd_security.h"
 #include "platform/base/pool.h"
 #include "platform/base/protocols.h"
 #include "platform/base/services.h"
@@ -33,6 +34,13 @@ DevicePath UsbPath(uint8_t port) { return PciPath(0x03, 0).Append(efi::kUsbNode,
 
 DevicePath SataPath(uint16_t port) {
     return PciPath(0x1F, 2).Append(efi::kSataNode, ByteWriter().U16(port).U16(0xFFFF).U16(0).View());
+}
+
+void AnnounceSecurityDrive(const DevicePath& path, HddSecurityProtocol& protocol) {
+    efi::Handle handle = nullptr;
+    InstallProtocol(handle, efi::DevicePath::kGuid, const_cast<efi::DevicePath*>(path.Get()));
+    InstallProtocol(handle, HddSecurityProtocol::kGuid, &protocol);
+    InstallProtocol(handle, HddSecurityProtocol::kAnnouncementGuid, nullptr);
 }
 
 BlockDevice::BlockDevice(DevicePath devicePath, bool removable, bool isPartition) : path(std::move(devicePath)) {

@@ -6,12 +6,19 @@
 #include "platform/uefi/block_io.h"
 #include "tests/fake/devices/file_system.h"
 
+namespace ovani {
+struct HddSecurityProtocol;
+}
+
 namespace ovani::fake {
 
 /// PciRoot(0x0)/Pci(device,function)
 DevicePath PciPath(uint8_t device, uint8_t function);
 DevicePath UsbPath(uint8_t port);
 DevicePath SataPath(uint16_t port);
+
+/// Puts a drive's ATA security on a handle of its own with the drive's path, and announces it as the platform does.
+void AnnounceSecurityDrive(const DevicePath& path, HddSecurityProtocol& protocol);
 
 /// Block I/O and Disk I/O on a handle of their own.
 class BlockDevice {

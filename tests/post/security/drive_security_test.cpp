@@ -35,12 +35,7 @@ public:
     }
 
     /// Puts the drive on a handle of its own and announces it.
-    void Install() {
-        efi::Handle handle = nullptr;
-        InstallProtocol(handle, efi::DevicePath::kGuid, const_cast<efi::DevicePath*>(path_.Get()));
-        InstallProtocol(handle, HddSecurityProtocol::kGuid, &protocol);
-        InstallProtocol(handle, HddSecurityProtocol::kAnnouncementGuid, nullptr);
-    }
+    void Install() { fake::AnnounceSecurityDrive(path_, protocol); }
 
     std::string user;
     std::string master;
